@@ -1,0 +1,1 @@
+#include "oskaro/AppSettings.h"

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A platform root of its own for one test: a temporary folder that TOVIRA_PLATFORM_ROOT points at
+// while the object lives, with WinDir unset so the platform supplies the Windows folder.
+class TestPlatform {
+public:
+    TestPlatform();
+    ~TestPlatform();
+    TestPlatform(const TestPlatform&) = delete;
+    TestPlatform& operator=(const TestPlatform&) = delete;
+
+    bool isValid() const { return m_dir.isValid(); }
+    QString root() const { return m_dir.path(); }
+    // A file path inside the temporary folder.
+    QString path(const QString& relative) const { return m_dir.filePath(relative); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// A fixture file of tests/fixtures.
+QString fixturePath(const QString& name);
+// A program built beside the tests (Tovira.exe, hh.exe, tovira-reg ...).
+QString builtProgramPath(const QString& name);

@@ -1,0 +1,1 @@
+#include "velkin/BackupDatabase.h"
