@@ -3,8 +3,7 @@
 #include <QDir>
 #include <QStandardPaths>
 
-QString platformRoot()
-{
+QString platformRoot() {
     const QString chosen = qEnvironmentVariable("TOVIRA_PLATFORM_ROOT");
     if (!chosen.isEmpty()) return nativePath(chosen);
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/tovira";
@@ -12,8 +11,7 @@ QString platformRoot()
 
 QString registryStorePath() { return platformRoot() + "/registry.sqlite"; }
 
-QString windowsFolder()
-{
+QString windowsFolder() {
     const QString winDir = qEnvironmentVariable("WinDir");
     if (!winDir.isEmpty()) return winDir;
     const QString supplied = platformRoot() + "/Windows";
@@ -21,8 +19,7 @@ QString windowsFolder()
     return supplied;
 }
 
-QString nativePath(const QString& path)
-{
+QString nativePath(const QString& path) {
     QString native = path;
     native.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return native;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+
+#include "oskaro/AppSettings.h"
+#include "platform/Dialogs.h"
+#include "platform/Messages.h"
+#include "platform/WindowLife.h"
+
+class SettingsSnapshot;
+
+// What Oskaro's windows share: its settings, the way it talks to the user, and its windows.
+class OskaroProgram {
+public:
+    OskaroProgram(Messages& messages, Dialogs& dialogs, std::function<void()> endProgram);
+
+    // Shows the control panel, loading it afresh when it is not loaded.
+    void showSetupSwitchboard();
+
+    // Writes the settings snapshot; tells the user when it cannot be written.
+    bool writeSnapshot(const SettingsSnapshot& snapshot);
+
+    // Starts a program named by the settings; tells the user when it cannot be started.
+    bool startProgramOrTell(const QString& path);
+
+    AppSettings settings;
+    Messages& messages;
+    Dialogs& dialogs;
+    WindowLife windows;
+};

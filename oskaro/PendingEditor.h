@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/WindowLife.h"
+
+class OskaroProgram;
+
+// An editor window whose controls are not built yet: its caption and its close button, which
+// closes it as the finished window will.
+struct PendingEditorLayout {
+    const char* windowName;
+    const char* caption;
+    const char* closeButtonName;
+    const char* closeButtonCaption;
+    bool returnsToSetupSwitchboard;
+};
+
+class PendingEditor : public ProgramWindow {
+    Q_OBJECT
+public:
+    PendingEditor(OskaroProgram& program, const PendingEditorLayout& layout);
+
+protected:
+    void unloadHandling() override;
+
+private:
+    OskaroProgram& m_program;
+    bool m_returnsToSetupSwitchboard;
+};
+
+inline constexpr PendingEditorLayout kDatabaseSetupLayout = {
+    "DatabaseSetup", "Database Backup/Restore/ Setup", "cmdExit", "&Exit Setup", true};
+inline constexpr PendingEditorLayout kUpdateOptionsLayout = {"UpdateOptions", "Update Options",
+                                                             "cmdOK", "&OK", false};
+inline constexpr PendingEditorLayout kInvoiceSetupLayout = {
+    "InvoiceSetup", "Edit Company/Invoice Information", "cmdCancel", "&Close", true};
+inline constexpr PendingEditorLayout kBillingRatesLayout = {"BillingRates", "Standard Rate Setup",
+                                                            "cmdCancel", "&Close", true};
+inline constexpr PendingEditorLayout kWarrantyTypeEditorLayout = {
+    "ExtendedWarrantyTypeEditor", "Extended Warranty Type Editor", "Command3", "&Exit", true};
+inline constexpr PendingEditorLayout kRequestedServiceTypeEditorLayout = {
+    "RequestedServiceTypeEditor", "Requested Service Type Editor", "Command3", "&Exit", true};
+inline constexpr PendingEditorLayout kManufacturersEditorLayout = {
+    "ManufacturersEditor", "Manufacturers List Editor", "Command3", "&Exit", true};
+inline constexpr PendingEditorLayout kRefrigerantEditorLayout = {
+    "RefrigerantEditor", "Refrigerant Type Editor", "Command3", "&Exit", true};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include <QString>
+
+// Font, colour and file dialogs. Every choice returns no value when the user cancels, so each
+// caller can tell a cancel apart from a choice.
+struct FontChoice {
+    QString name;
+    double size = 0;  // points
+    bool bold = false;
+    bool italic = false;
+};
+
+struct FileDialogRequest {
+    QString title;
+    QString filter;         // "Description|pattern;pattern|Description|pattern"
+    QString initialFolder;  // may use backslashes
+    QString fileName;       // preset file name
+    QString defaultSuffix;  // with or without the dot
+    bool confirmOverwrite = false;
+};
+
+struct FileChoice {
+    QString path;      // full path
+    QString fileName;  // the file name alone
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    virtual std::optional<FontChoice> chooseFont(const FontChoice& initial) = 0;
+    // Colours are Windows colour numbers, 0x00BBGGRR.
+    virtual std::optional<std::uint32_t> chooseColor(std::uint32_t initial) = 0;
+    virtual std::optional<FileChoice> chooseSaveFile(const FileDialogRequest& request) = 0;
+    virtual std::optional<FileChoice> chooseOpenFile(const FileDialogRequest& request) = 0;
+};
+
+class QtDialogs : public Dialogs {
+public:
+    std::optional<FontChoice> chooseFont(const FontChoice& initial) override;
+    std::optional<std::uint32_t> chooseColor(std::uint32_t initial) override;
+    std::optional<FileChoice> chooseSaveFile(const FileDialogRequest& request) override;
+    std::optional<FileChoice> chooseOpenFile(const FileDialogRequest& request) override;
+};
+
+// "Image Files (*.bmp)|*.bmp" as the file dialogs show it: "Image Files (*.bmp) (*.bmp)".
+QString qtFileFilter(const QString& filter);

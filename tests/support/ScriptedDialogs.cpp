@@ -1,0 +1,36 @@
+#include "tests/support/ScriptedDialogs.h"
+
+#include <QTest>
+
+namespace {
+
+template <class T>
+std::optional<T> takeChoice(QList<std::optional<T>>& choices, const char* dialog) {
+    if (choices.isEmpty()) {
+        QTest::qFail(qPrintable(QString("Unexpected %1 dialog").arg(dialog)), __FILE__, __LINE__);
+        return std::nullopt;
+    }
+    return choices.takeFirst();
+}
+
+}  // namespace
+
+std::optional<FontChoice> ScriptedDialogs::chooseFont(const FontChoice& initial) {
+    fontRequests.append(initial);
+    return takeChoice(fonts, "font");
+}
+
+std::optional<std::uint32_t> ScriptedDialogs::chooseColor(std::uint32_t initial) {
+    colorRequests.append(initial);
+    return takeChoice(colors, "colour");
+}
+
+std::optional<FileChoice> ScriptedDialogs::chooseSaveFile(const FileDialogRequest& request) {
+    saveRequests.append(request);
+    return takeChoice(files, "save-file");
+}
+
+std::optional<FileChoice> ScriptedDialogs::chooseOpenFile(const FileDialogRequest& request) {
+    openRequests.append(request);
+    return takeChoice(files, "open-file");
+}
