@@ -97,3 +97,8 @@ bool SettingsSnapshot::write(QString* error) const {
     if (error) *error = file.errorString();
     return false;
 }
+
+QString SettingsSnapshot::colorNumberText(qint64 color)
+{
+    return (color < 0 ? QString::number(color) : " " + QString::number(color)) + " ";
+}

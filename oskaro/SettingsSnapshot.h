@@ -34,6 +34,10 @@ public:
 
     static QString filePath();
 
+    // A colour number as the header editor writes it: a blank (or a minus sign) before the
+    // decimal digits and a blank after them.
+    static QString colorNumberText(qint64 color);
+
 private:
     std::array<QString, kLineCount> m_values;
 };

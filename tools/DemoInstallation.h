@@ -1,1 +1,13 @@
 #pragma once
+
+#include <QString>
+
+// Lays out a folder like a real installation: <folder>/Tovira holds the programs, the main
+// database, the letterhead, setup and help folders; <folder>/platform is its own platform root,
+// with a registry seeded with every value no program writes and the help viewer in its Windows
+// folder. programsFolder holds the built programs. Returns false with the reason in error.
+bool createDemoInstallation(const QString& folder, const QString& programsFolder, QString* error);
+
+// Creates a main database at path with the main program's lookup tables, and with the demo's
+// rows when withDemoRows. An existing file is refused.
+bool createMainDatabase(const QString& path, bool withDemoRows, QString* error);

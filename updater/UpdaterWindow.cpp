@@ -1,1 +1,0 @@
-#include "updater/UpdaterWindow.h"
