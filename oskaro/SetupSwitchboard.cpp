@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 
+#include "oskaro/BillingRates.h"
 #include "oskaro/OskaroProgram.h"
 #include "oskaro/PendingEditor.h"
 #include "platform/Controls.h"
@@ -48,12 +49,10 @@ void SetupSwitchboard::buildMainSetupOptions() {
             program.windows.show<PendingEditor>(kInvoiceSetupLayout.windowName, program,
                                                 kInvoiceSetupLayout);
         });
-    addEditorButton(frame, "cmdBillingSetup", "&Billing Setup",
-                    "Click to set up your company's standard billing rates", {240, 945, 4275, 465},
-                    [&program] {
-                        program.windows.show<PendingEditor>(kBillingRatesLayout.windowName, program,
-                                                            kBillingRatesLayout);
-                    });
+    addEditorButton(
+        frame, "cmdBillingSetup", "&Billing Setup",
+        "Click to set up your company's standard billing rates", {240, 945, 4275, 465},
+        [&program] { program.windows.show<BillingRates>(BillingRates::kWindowName, program); });
     addEditorButton(frame, "cmdDatabaseSetup", "&Database Backup/Restore/Setup",
                     "Click for initial database setup or to backup your existing Tovira database",
                     {240, 1500, 4275, 465}, [&program] {

@@ -1,0 +1,483 @@
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "common/SettingsKeys.h"
+#include "oskaro/BillingRates.h"
+#include "oskaro/SettingsSnapshot.h"
+#include "tests/support/OskaroFixture.h"
+
+namespace {
+
+// Each rate box and the registry value it edits, in the window's order.
+struct RateField {
+    const char* box;
+    const char* valueName;
+};
+const RateField kFields[] = {
+    {"ServiceCall", "Service Call"},
+    {"AfterHoursServiceCall", "Service Call - After Hours"},
+    {"LaborRate", "Labor Rate"},
+    {"OvertimeLaborRate", "Overtime Labor Rate"},
+    {"RefrigerantRecoveryCharge", "Refrigerant Recovery Charge"},
+    {"SalesTaxRate", "Sales Tax Rate"},
+};
+
+QString storedRate(const QString& valueName) {
+    return readSetting(kInvoiceParametersKey, valueName);
+}
+
+QString oldRate(const QString& valueName) { return "old " + valueName; }
+
+void seedOldRates(OskaroFixture& f) {
+    for (const RateField& field : kFields)
+        f.setSetting(kInvoiceParametersWriteKey, field.valueName, oldRate(field.valueName));
+}
+
+void verifyRatesUnchanged() {
+    for (const RateField& field : kFields)
+        QCOMPARE(storedRate(field.valueName), oldRate(field.valueName));
+}
+
+BillingRates* openBillingRates(OskaroFixture& f) {
+    return f.program.windows.show<BillingRates>(BillingRates::kWindowName, f.program);
+}
+
+template <class Control = QWidget>
+Control* control(QWidget* window, const QString& name) {
+    auto* found = window->findChild<Control*>(name);
+    if (!found) qWarning("no control %s", qPrintable(name));
+    return found;
+}
+
+QLineEdit* box(QWidget* window, const QString& name) { return control<QLineEdit>(window, name); }
+QPushButton* button(QWidget* window, const QString& name) {
+    return control<QPushButton>(window, name);
+}
+
+void typeInto(QLineEdit* edit, const QString& text) {
+    edit->clear();
+    QTest::keyClicks(edit, text);
+}
+
+bool isBackAtTheControlPanel(const OskaroFixture& f) {
+    const ProgramWindow* panel = f.program.windows.find("SetupSwitchboard");
+    return !f.program.windows.isLoaded(BillingRates::kWindowName) && panel && panel->isVisible();
+}
+
+QStringList snapshotLines() {
+    QFile file(SettingsSnapshot::filePath());
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLocal8Bit(file.readAll()).split("\r\n");
+}
+
+QString readText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+}
+
+// A stand-in program that writes its arguments into a file when it starts.
+bool makeRecordingProgram(const QString& path, const QString& record) {
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly)) return false;
+    script.write(("#!/bin/sh\nprintf '%s' \"$*\" > '" + record + "'\n").toLocal8Bit());
+    script.close();
+    return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+}  // namespace
+
+class TestBillingRates : public QObject {
+    Q_OBJECT
+private slots:
+    void looksAsLaidOut();
+    void rateIsStoredAndShownBackExactlyAsTyped_data();
+    void rateIsStoredAndShownBackExactlyAsTyped();
+    void saveAsksWhetherToClose_data();
+    void saveAsksWhetherToClose();
+    void enterInABoxClosesWithoutSaving_data();
+    void enterInABoxClosesWithoutSaving();
+    void enterOnTheSaveButtonSaves();
+    void snapshotTakesTheRateLinesFromTheBoxes_data();
+    void snapshotTakesTheRateLinesFromTheBoxes();
+    void failedRegistryWriteSaysSoAndKeepsTheEntries_data();
+    void failedRegistryWriteSaysSoAndKeepsTheEntries();
+    void unwritableSnapshotStillKeepsTheSavedRates();
+    void closingWithoutSavingDropsEditsAndReturns_data();
+    void closingWithoutSavingDropsEditsAndReturns();
+    void helpOpensTheBillingTopic();
+};
+
+void TestBillingRates::looksAsLaidOut() {
+    OskaroFixture f;
+    BillingRates* window = openBillingRates(f);
+    QCOMPARE(window->objectName(), QString("BillingRates"));
+    QCOMPARE(window->windowTitle(), QString("Standard Rate Setup"));
+    QCOMPARE(window->size(), QSize(466, 446));
+    QCOMPARE(window->palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
+    QCOMPARE(window->font().family(), QString("Verdana"));
+    QCOMPARE(window->font().pointSizeF(), 12.0);
+    QVERIFY(window->font().bold());
+
+    const auto heading = control<QLabel>(window, "Label6");
+    QCOMPARE(heading->text(), QString("Billing Rates"));
+    QCOMPARE(heading->geometry(), QRect(125, 11, 212, 22));
+    QCOMPARE(heading->palette().color(QPalette::WindowText), QColor(0, 0, 0x80));
+    QCOMPARE(heading->font(), window->font());
+    QCOMPARE(heading->alignment(), Qt::AlignCenter);
+
+    const QString serviceCallTip =
+        "Enter your company's standard service call charge here - This will be used for "
+        "automatic service call calculation";
+    const QString laborTip =
+        "Enter your company's standard hourly labor rate here - This will be used for automatic "
+        "labor calculation";
+    const struct {
+        const char* label;
+        const char* caption;
+        QRect labelPixels;
+        const char* box;
+        QString toolTip;
+        QRect boxPixels;
+    } rows[] = {
+        {"Label8",
+         "Standard Service Call Charge",
+         {106, 43, 249, 16},
+         "ServiceCall",
+         serviceCallTip,
+         {125, 62, 212, 29}},
+        {"Label15",
+         "After Hours Service Call Charge",
+         {113, 99, 234, 16},
+         "AfterHoursServiceCall",
+         serviceCallTip,
+         {125, 118, 212, 29}},
+        {"Label7",
+         "Standard Hourly Labor Rate",
+         {106, 157, 249, 16},
+         "LaborRate",
+         laborTip,
+         {125, 177, 212, 29}},
+        {"Label1",
+         "Overtime Hourly Labor Rate",
+         {103, 215, 250, 16},
+         "OvertimeLaborRate",
+         laborTip,
+         {125, 235, 212, 29}},
+        {"Label9",
+         "Refrigerant Recovery Charge",
+         {103, 273, 249, 16},
+         "RefrigerantRecoveryCharge",
+         "Enter your company's standard refrigerant recovery charge here - This will be used for "
+         "automatic refrigerant recovery calculation",
+         {125, 294, 212, 29}},
+        {"Label10",
+         "Sales Tax Rate",
+         {152, 330, 149, 16},
+         "SalesTaxRate",
+         "Enter the current sales tax rate percentage for your locality here - This will be used "
+         "for automatic sales tax calculation",
+         {125, 350, 212, 29}},
+    };
+    for (const auto& row : rows) {
+        const auto label = control<QLabel>(window, row.label);
+        QVERIFY(label);
+        QCOMPARE(label->text(), QString(row.caption));
+        QCOMPARE(label->geometry(), row.labelPixels);
+        QCOMPARE(label->alignment(), Qt::AlignCenter);
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0x2B, 0x37, 0xA6));
+        QCOMPARE(label->font().family(), QString("Verdana"));
+        QCOMPARE(label->font().pointSizeF(), 9.75);
+        QVERIFY(label->font().bold());
+
+        QLineEdit* edit = box(window, row.box);
+        QVERIFY(edit);
+        QCOMPARE(edit->toolTip(), row.toolTip);
+        QCOMPARE(edit->geometry(), row.boxPixels);
+        QVERIFY(!edit->hasFrame());
+        QCOMPARE(edit->alignment(), Qt::AlignCenter);
+        QCOMPARE(edit->palette().color(QPalette::Base), QColor(Qt::white));
+        QCOMPARE(edit->palette().color(QPalette::Text), QColor(Qt::black));
+        QCOMPARE(edit->font(), window->font());
+    }
+
+    const struct {
+        const char* name;
+        const char* caption;
+        QRect pixels;
+    } buttons[] = {
+        {"cmdUpdateReg", "&Save/Update", {4, 402, 151, 36}},
+        {"cmdHelp", "&Help", {157, 402, 151, 36}},
+        {"cmdCancel", "&Close", {310, 402, 151, 36}},
+    };
+    for (const auto& expected : buttons) {
+        QPushButton* b = button(window, expected.name);
+        QVERIFY(b);
+        QCOMPARE(b->text(), QString(expected.caption));
+        QCOMPARE(b->geometry(), expected.pixels);
+        QCOMPARE(b->palette().color(QPalette::Button), QColor(0xC0, 0xC0, 0xC0));
+        QCOMPARE(b->font().pointSizeF(), 9.75);
+        QVERIFY(b->font().bold());
+        QCOMPARE(b->isDefault(), QString(expected.name) == "cmdCancel");
+    }
+}
+
+void TestBillingRates::rateIsStoredAndShownBackExactlyAsTyped_data() {
+    QTest::addColumn<QString>("boxName");
+    QTest::addColumn<QString>("valueName");
+    QTest::addColumn<QString>("typed");
+    const QString typed[] = {"$65.00", "95 dollars", "  72.50  ", "", "$25.00 flat", "6.25%"};
+    const char* kinds[] = {"currency sign", "letters",          "surrounding blanks",
+                           "empty",         "sign and letters", "percent sign"};
+    for (std::size_t i = 0; i < std::size(kFields); ++i)
+        QTest::addRow("%s, %s", kFields[i].box, kinds[i])
+            << kFields[i].box << kFields[i].valueName << typed[i];
+}
+
+void TestBillingRates::rateIsStoredAndShownBackExactlyAsTyped() {
+    QFETCH(QString, boxName);
+    QFETCH(QString, valueName);
+    QFETCH(QString, typed);
+
+    OskaroFixture f;
+    seedOldRates(f);
+    BillingRates* window = openBillingRates(f);
+    QLineEdit* edit = box(window, boxName);
+    QCOMPARE(edit->text(), oldRate(valueName));
+    typeInto(edit, typed);
+    f.messages.queueAnswer(MessageAnswer::Yes);
+    button(window, "cmdUpdateReg")->click();
+    processDeferredDeletes();
+
+    const auto stored = ReadRegistryString(RootKey::LocalMachine, kInvoiceParametersKey, valueName);
+    QVERIFY(stored.has_value());  // an empty box is an empty value, not a missing one
+    QCOMPARE(*stored, typed);
+    for (const RateField& other : kFields)
+        if (other.valueName != valueName)
+            QCOMPARE(storedRate(other.valueName), oldRate(other.valueName));
+
+    QVERIFY(isBackAtTheControlPanel(f));
+    QCOMPARE(box(openBillingRates(f), boxName)->text(), typed);
+}
+
+void TestBillingRates::saveAsksWhetherToClose_data() {
+    QTest::addColumn<MessageAnswer>("answer");
+    QTest::newRow("Yes closes") << MessageAnswer::Yes;
+    QTest::newRow("No stays") << MessageAnswer::No;
+}
+
+void TestBillingRates::saveAsksWhetherToClose() {
+    QFETCH(MessageAnswer, answer);
+
+    OskaroFixture f;
+    seedOldRates(f);
+    BillingRates* window = openBillingRates(f);
+    typeInto(box(window, "ServiceCall"), "$80.00");
+    f.messages.queueAnswer(answer);
+    button(window, "cmdUpdateReg")->click();
+    processDeferredDeletes();
+
+    QCOMPARE(f.messages.shown().size(), 1);
+    const Message asked = f.messages.last();
+    QCOMPARE(asked.title, QString("Update Complete"));
+    QCOMPARE(asked.text, QString("Registry updated... Do you want to close Billing Rate Setup?"));
+    QCOMPARE(asked.icon, MessageIcon::Question);
+    QCOMPARE(asked.buttons, MessageButtons::YesNo);
+    QCOMPARE(storedRate("Service Call"), QString("$80.00"));
+    QCOMPARE(snapshotLines().value(69), QString("$80.00"));
+
+    if (answer == MessageAnswer::Yes) {
+        QVERIFY(isBackAtTheControlPanel(f));
+        return;
+    }
+    QCOMPARE(f.program.windows.find(BillingRates::kWindowName), window);
+    QCOMPARE(box(window, "ServiceCall")->text(), QString("$80.00"));
+    QVERIFY(!f.program.windows.isLoaded("SetupSwitchboard"));
+
+    // A later close saves nothing more.
+    typeInto(box(window, "ServiceCall"), "$99.00");
+    button(window, "cmdCancel")->click();
+    processDeferredDeletes();
+    QCOMPARE(storedRate("Service Call"), QString("$80.00"));
+    QCOMPARE(f.messages.shown().size(), 1);
+    QVERIFY(isBackAtTheControlPanel(f));
+}
+
+void TestBillingRates::enterInABoxClosesWithoutSaving_data() {
+    QTest::addColumn<QString>("boxName");
+    QTest::addColumn<Qt::Key>("key");
+    for (const RateField& field : kFields)
+        QTest::addRow("Return in %s", field.box) << field.box << Qt::Key_Return;
+    QTest::addRow("keypad Enter in SalesTaxRate") << "SalesTaxRate" << Qt::Key_Enter;
+}
+
+void TestBillingRates::enterInABoxClosesWithoutSaving() {
+    QFETCH(QString, boxName);
+    QFETCH(Qt::Key, key);
+
+    OskaroFixture f;
+    seedOldRates(f);
+    BillingRates* window = openBillingRates(f);
+    QLineEdit* edit = box(window, boxName);
+    typeInto(edit, "new rate");
+    QTest::keyClick(edit, key);
+    processDeferredDeletes();
+
+    QVERIFY(isBackAtTheControlPanel(f));
+    verifyRatesUnchanged();
+    QVERIFY(f.messages.shown().isEmpty());
+    QVERIFY(!QFile::exists(SettingsSnapshot::filePath()));
+}
+
+void TestBillingRates::enterOnTheSaveButtonSaves() {
+    OskaroFixture f;
+    seedOldRates(f);
+    BillingRates* window = openBillingRates(f);
+    typeInto(box(window, "LaborRate"), "$75.00");
+    f.messages.queueAnswer(MessageAnswer::No);
+    QTest::keyClick(button(window, "cmdUpdateReg"), Qt::Key_Return);
+    processDeferredDeletes();
+    QCOMPARE(storedRate("Labor Rate"), QString("$75.00"));
+    QVERIFY(f.program.windows.isLoaded(BillingRates::kWindowName));
+}
+
+void TestBillingRates::snapshotTakesTheRateLinesFromTheBoxes_data() {
+    QTest::addColumn<QString>("applicationPath");
+    QTest::addColumn<QStringList>("boxTexts");
+    QTest::newRow("typed rates") << "C:\\Tovira\\" << QStringList{"$65.00", " $95.00 ", "72.50",
+                                                                  "",       "$25.00",   "6.25%"};
+    QTest::newRow("everything empty") << "" << QStringList{"", "", "", "", "", ""};
+}
+
+void TestBillingRates::snapshotTakesTheRateLinesFromTheBoxes() {
+    QFETCH(QString, applicationPath);
+    QFETCH(QStringList, boxTexts);
+
+    OskaroFixture f;
+    seedOldRates(f);
+    f.setSetting(kProductKey, "Application Path", applicationPath);
+    BillingRates* window = openBillingRates(f);
+    for (std::size_t i = 0; i < std::size(kFields); ++i)
+        box(window, kFields[i].box)->setText(boxTexts.at(qsizetype(i)));
+    window->UpdateINI();
+
+    const QStringList lines = snapshotLines();
+    QCOMPARE(lines.size(), 81);  // 80 lines, each ending in CR LF
+    QVERIFY(lines.last().isEmpty());
+    const QStringList rateLabels = {
+        "Standard Service Call Charge", "After Hours Service Call Charge", "Standard Labor Rate",
+        "Overtime Labor Rate",          "Refrigerant Recovery Charge",     "Sales Tax Rate"};
+    QCOMPARE(lines.at(0), QString("Application Path"));
+    for (int pair = 0; pair < 40; ++pair) {
+        const QString value = lines.at(2 * pair + 1);
+        if (pair >= 34) {
+            QCOMPARE(lines.at(2 * pair), rateLabels.at(pair - 34));
+            QCOMPARE(value, boxTexts.at(pair - 34));
+        } else {
+            QCOMPARE(value, pair == 0 ? applicationPath : QString());
+        }
+    }
+    verifyRatesUnchanged();  // the snapshot alone writes nothing to the registry
+}
+
+void TestBillingRates::failedRegistryWriteSaysSoAndKeepsTheEntries_data() {
+    QTest::addColumn<bool>("rootIsAFile");
+    QTest::newRow("registry store is a folder") << false;
+    QTest::newRow("platform root is a file") << true;
+}
+
+void TestBillingRates::failedRegistryWriteSaysSoAndKeepsTheEntries() {
+    QFETCH(bool, rootIsAFile);
+
+    OskaroFixture f;
+    seedOldRates(f);
+    BillingRates* window = openBillingRates(f);
+    typeInto(box(window, "LaborRate"), "$70.00");
+
+    const QString brokenRoot = f.platform.path("broken");
+    if (rootIsAFile) {
+        QFile file(brokenRoot);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else {
+        QVERIFY(QDir().mkpath(brokenRoot + "/registry.sqlite"));
+    }
+    qputenv("TOVIRA_PLATFORM_ROOT", brokenRoot.toLocal8Bit());
+    button(window, "cmdUpdateReg")->click();
+    processDeferredDeletes();
+    const bool brokenSnapshotExists = QFile::exists(SettingsSnapshot::filePath());
+    qputenv("TOVIRA_PLATFORM_ROOT", f.platform.root().toLocal8Bit());
+
+    QCOMPARE(f.messages.shown().size(), 1);  // no "Registry updated..." question
+    const Message told = f.messages.last();
+    QCOMPARE(told.buttons, MessageButtons::Ok);
+    QCOMPARE(told.icon, MessageIcon::Critical);
+    QVERIFY2(told.text.contains("could not be saved"), qPrintable(told.text));
+    QCOMPARE(f.program.windows.find(BillingRates::kWindowName), window);
+    QCOMPARE(box(window, "LaborRate")->text(), QString("$70.00"));
+    QVERIFY(!brokenSnapshotExists);
+    QVERIFY(!QFile::exists(SettingsSnapshot::filePath()));
+    verifyRatesUnchanged();
+}
+
+void TestBillingRates::unwritableSnapshotStillKeepsTheSavedRates() {
+    OskaroFixture f;
+    QVERIFY(QDir().mkpath(SettingsSnapshot::filePath()));  // a folder where the file belongs
+    BillingRates* window = openBillingRates(f);
+    typeInto(box(window, "SalesTaxRate"), "7%");
+    f.messages.queueAnswer(MessageAnswer::Yes);
+    button(window, "cmdUpdateReg")->click();
+    processDeferredDeletes();
+
+    QCOMPARE(storedRate("Sales Tax Rate"), QString("7%"));
+    QCOMPARE(f.messages.shown().size(), 2);
+    QCOMPARE(f.messages.shown().first().icon, MessageIcon::Exclamation);
+    QCOMPARE(f.messages.last().title, QString("Update Complete"));
+    QVERIFY(isBackAtTheControlPanel(f));
+}
+
+void TestBillingRates::closingWithoutSavingDropsEditsAndReturns_data() {
+    QTest::addColumn<bool>("useCloseBox");
+    QTest::newRow("close box") << true;
+    QTest::newRow("Close button") << false;
+}
+
+void TestBillingRates::closingWithoutSavingDropsEditsAndReturns() {
+    QFETCH(bool, useCloseBox);
+
+    OskaroFixture f;
+    seedOldRates(f);
+    BillingRates* window = openBillingRates(f);
+    typeInto(box(window, "RefrigerantRecoveryCharge"), "$30.00");
+    if (useCloseBox)
+        window->close();
+    else
+        button(window, "cmdCancel")->click();
+    processDeferredDeletes();
+
+    QVERIFY(isBackAtTheControlPanel(f));
+    QVERIFY(!f.ended);
+    verifyRatesUnchanged();
+    QVERIFY(f.messages.shown().isEmpty());
+    QCOMPARE(box(openBillingRates(f), "RefrigerantRecoveryCharge")->text(),
+             oldRate("Refrigerant Recovery Charge"));
+}
+
+void TestBillingRates::helpOpensTheBillingTopic() {
+    OskaroFixture f;
+    const QString record = f.platform.path("help-topic");
+    QVERIFY(QDir().mkpath(f.platform.path("Windows")));
+    QVERIFY(makeRecordingProgram(f.platform.path("Windows/hh.exe"), record));
+    f.setSetting(kProductKey, "Help Path", "C:\\Tovira\\Help\\");
+    BillingRates* window = openBillingRates(f);
+    button(window, "cmdHelp")->click();
+    QTRY_COMPARE(readText(record),
+                 QString("C:\\Tovira\\Help\\Tovira-Help.chm::/Billing Setup.htm"));
+    QCOMPARE(f.program.windows.find(BillingRates::kWindowName), window);
+    QVERIFY(f.messages.shown().isEmpty());
+}
+
+QTEST_MAIN(TestBillingRates)
+#include "test_billingrates.moc"
