@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 struct sqlite3;
 
@@ -29,7 +32,19 @@ struct RegistryValueInfo {
 // names are case-insensitive, and a trailing backslash names the same key.
 struct RegistryKey {
     RootKey root = RootKey::LocalMachine;
-    QString path;  // normalised: no leading or trailing backslash
+    QString path;   // normalised: no leading or trailing backslash
+    qint64 id = 0;  // 0 once closed; a key deleted while open no longer answers
+};
+
+struct RegistryValue {
+    QString name;  // spelled as when first stored; empty for the default value
+    RegistryType type = RegistryType::None;
+    QByteArray data;
+};
+
+struct RegistryKeyContents {
+    QString path;  // spelled as when first created; empty for the root key itself
+    QList<RegistryValue> values;
 };
 
 // The registry: one SQLite file holding keys and typed values, kept as bytes. Several
@@ -55,8 +70,31 @@ public:
                                              qsizetype bufferSize);
     bool setValue(const RegistryKey& key, const QString& name, RegistryType type,
                   const QByteArray& data);
+    // A missing value is no failure.
+    bool deleteValue(const RegistryKey& key, const QString& name);
+    // Deletes the key with every key and value below it; a missing key is no failure, a root key
+    // cannot be deleted.
+    bool deleteKeyTree(RootKey root, const QString& path);
+
+    // The key at path and every key below it, parents before children, each with its values in
+    // the order they were first stored; empty when the key does not exist, no value on failure.
+    std::optional<QList<RegistryKeyContents>> readTree(RootKey root, const QString& path);
+
+    // Runs changes in one write transaction: everything they stored is kept, or nothing when
+    // they return false or the commit fails.
+    bool transaction(const std::function<bool()>& changes);
+
+    // Why the last failing call failed.
+    QString lastError() const { return m_lastError; }
 
 private:
     explicit RegistryStore(sqlite3* db);
+    bool prepareForUse();
+    bool execute(const char* sql);
+    bool fail(const QString& reason);
+    std::optional<QStringList> validKeyNames(const QString& path);
+
     sqlite3* m_db;
+    bool m_inTransaction = false;
+    QString m_lastError;
 };

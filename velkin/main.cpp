@@ -1,14 +1,16 @@
 #include <QApplication>
 
 #include "platform/Fonts.h"
-#include "velkin/BackupDatabase.h"
+#include "velkin/VelkinProgram.h"
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Velkin ends when its window says so, not when a message box closes last.
     QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutes();
-    WindowLife windows([] { QCoreApplication::exit(0); });
-    windows.show<BackupDatabase>("BackupDatabase", windows);
+    QtMessages messages("Velkin");
+    QtWindowTimers timers;
+    VelkinProgram program(messages, timers, [] { QCoreApplication::exit(0); });
+    program.showBackupDatabase();
     return QApplication::exec();
 }

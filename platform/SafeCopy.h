@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// Outcome of a copy: ok, or why it failed, naming the paths and the cause.
+struct CopyResult {
+    bool ok = false;
+    QString error;
+};
+
+// Copies the database file at source over the file at target, replacing it whole or not at all.
+//
+// The source is read through the database engine, read-only, so that the copy is a consistent
+// database even while another program writes to it: a rollback-journal database is copied byte
+// for byte under a read lock (writers wait to commit until the copy is taken), a WAL database
+// through the engine's online backup. The copy goes to a temporary file beside the target, is
+// flushed to disk and then renamed over the target; on any failure the temporary file is removed
+// and the target stays as it was.
+//
+// A target that is itself a database is locked while it is replaced: a target in use fails as
+// the source does, and a transaction left unfinished in it is rolled back first, so its journal
+// can never be played into the new file. Paths may use backslashes. A missing source, a file that
+// is not a database, a source locked for longer than a few seconds, an empty target path, a
+// target in a missing or unwritable folder, and source and target being the same file all fail
+// without touching anything.
+CopyResult copyDatabaseFile(const QString& source, const QString& target);

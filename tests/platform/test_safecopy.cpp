@@ -1,0 +1,319 @@
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/SafeCopy.h"
+
+namespace {
+
+// Runs statements on a database file, creating it when missing; returns the first column of the
+// last row that the statements produced.
+QString runSql(const QString& file, const QString& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(file).constData(), &db);
+    sqlite3_busy_timeout(db, 10000);
+    QString last;
+    const auto keepLast = [](void* target, int, char** values, char**) {
+        *static_cast<QString*>(target) = QString::fromUtf8(values[0]);
+        return 0;
+    };
+    sqlite3_exec(db, sql.toUtf8().constData(), keepLast, &last, nullptr);
+    sqlite3_close(db);
+    return last;
+}
+
+// Adds rows of a kilobyte to give the file some megabytes.
+void addFiller(const QString& file, int rows) {
+    runSql(file, QStringLiteral("PRAGMA synchronous=OFF;"
+                                "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
+                                "WHERE x < %1) INSERT INTO filler SELECT randomblob(1000) FROM c;")
+                     .arg(rows));
+}
+
+// The tables the copies are checked with, ahead of the filler in the file.
+void createDatabase(const QString& file, int fillerRows) {
+    runSql(file, QStringLiteral("PRAGMA synchronous=OFF; BEGIN;"
+                                "CREATE TABLE rows(batch INTEGER NOT NULL, payload BLOB);"
+                                "CREATE INDEX rows_batch ON rows(batch);"
+                                "CREATE TABLE totals(n INTEGER NOT NULL);"
+                                "INSERT INTO totals VALUES(0);"
+                                "CREATE TABLE filler(payload BLOB); COMMIT;"));
+    addFiller(file, fillerRows);
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Every file below a folder, hidden ones included, with its bytes.
+QMap<QString, QByteArray> folderContents(const QString& folder) {
+    QMap<QString, QByteArray> contents;
+    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        contents.insert(path.mid(folder.size() + 1), fileBytes(path));
+    }
+    return contents;
+}
+
+// Runs work in a child process that ends with work's answer as its exit code.
+pid_t forkChild(const std::function<int()>& work) {
+    const pid_t child = fork();
+    if (child == 0) _exit(work());
+    return child;
+}
+
+int exitCodeOf(pid_t child) {
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// Commits batches of ten rows, each with the running total, until the pipe is closed.
+int writeBatchesUntilClosed(const QString& file, int stopPipe) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(QFile::encodeName(file).constData(), &db) != SQLITE_OK) return 2;
+    sqlite3_busy_timeout(db, 60000);
+    sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    fcntl(stopPipe, F_SETFL, O_NONBLOCK);
+    char byte = 0;
+    for (int batch = 1; read(stopPipe, &byte, 1) < 0; ++batch) {
+        const QByteArray sql = QStringLiteral(
+                                   "BEGIN IMMEDIATE; INSERT INTO rows SELECT %1, randomblob(1500) "
+                                   "FROM (VALUES(1),(2),(3),(4),(5),(6),(7),(8),(9),(10));"
+                                   "UPDATE totals SET n = n + 10; COMMIT;")
+                                   .arg(batch)
+                                   .toUtf8();
+        if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        usleep(1000);  // lets the file grow slowly enough to check every copy quickly
+    }
+    sqlite3_close(db);
+    return 0;
+}
+
+}  // namespace
+
+class TestSafeCopy : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void replacesTargetWithExactCopy_data();
+    void replacesTargetWithExactCopy();
+    void failsWithoutTouchingAnything_data();
+    void failsWithoutTouchingAnything();
+    void interruptedCopyKeepsPreviousBackup();
+    void transactionLeftInOldBackupNeverReachesCopy();
+    void copyDuringWritesHoldsWholeTransactions_data();
+    void copyDuringWritesHoldsWholeTransactions();
+
+private:
+    QString path(const QString& relative) const { return m_dir->filePath(relative); }
+    QString source() const { return path("Database/Tovira.mdb"); }
+    QString oldBackup() const { return path("Backup/Tovira-backup.mdb"); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestSafeCopy::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir(m_dir->path()).mkpath("Database") && QDir(m_dir->path()).mkpath("Backup"));
+    createDatabase(source(), 4000);
+    createDatabase(oldBackup(), 1500);
+    writeFile(path("notes.txt"), "not a database\n");
+    QCOMPARE(::link(QFile::encodeName(source()).constData(),
+                    QFile::encodeName(path("Database/hardlink.mdb")).constData()),
+             0);
+}
+
+void TestSafeCopy::replacesTargetWithExactCopy_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("backslashes");
+    QTest::newRow("old backup") << "Backup/Tovira-backup.mdb" << false;
+    QTest::newRow("no backup yet") << "Backup/new.mdb" << false;
+    QTest::newRow("file that is no database") << "notes.txt" << false;
+    QTest::newRow("paths with backslashes") << "Backup/Tovira-backup.mdb" << true;
+}
+
+void TestSafeCopy::replacesTargetWithExactCopy() {
+    QFETCH(QString, target);
+    QFETCH(bool, backslashes);
+    auto expected = folderContents(m_dir->path());
+    const QByteArray database = fileBytes(source());
+    expected.insert(target, database);
+    const auto spelled = [&](QString file) { return backslashes ? file.replace('/', '\\') : file; };
+
+    const CopyResult result = copyDatabaseFile(spelled(source()), spelled(path(target)));
+
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QVERIFY(result.error.isEmpty());
+    QCOMPARE(folderContents(m_dir->path()), expected);
+}
+
+void TestSafeCopy::failsWithoutTouchingAnything_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("lockedFile");
+    QTest::addColumn<QString>("cause");
+    const QString backup = "Backup/Tovira-backup.mdb";
+    QTest::newRow("source missing") << "Database/missing.mdb" << backup << ""
+                                    << "cannot be found (No such file or directory)";
+    QTest::newRow("source not a database") << "notes.txt" << backup << ""
+                                           << "not a database";
+    QTest::newRow("source is a folder") << "Database" << backup << ""
+                                        << "names a folder";
+    QTest::newRow("source locked") << "Database/Tovira.mdb" << backup << "Database/Tovira.mdb"
+                                   << "in use by another program";
+    QTest::newRow("target empty") << "Database/Tovira.mdb"
+                                  << ""
+                                  << ""
+                                  << "no target file";
+    QTest::newRow("target folder missing") << "Database/Tovira.mdb"
+                                           << "Missing/Tovira.mdb"
+                                           << ""
+                                           << "No such file or directory";
+    // Root writes into read-only folders; a regular file in the path stops everyone.
+    QTest::newRow("target folder unwritable") << "Database/Tovira.mdb"
+                                              << "notes.txt/Tovira.mdb"
+                                              << ""
+                                              << "Not a directory";
+    QTest::newRow("target is a folder") << "Database/Tovira.mdb"
+                                        << "Backup"
+                                        << ""
+                                        << "names a folder";
+    QTest::newRow("target in use")
+        << "Database/Tovira.mdb" << backup << backup << "target file is in use by another program";
+    QTest::newRow("same file, other spelling") << "Database/Tovira.mdb"
+                                               << "Backup/../Database/Tovira.mdb"
+                                               << ""
+                                               << "same file";
+    QTest::newRow("same file, hard link") << "Database/Tovira.mdb"
+                                          << "Database/hardlink.mdb"
+                                          << ""
+                                          << "same file";
+}
+
+void TestSafeCopy::failsWithoutTouchingAnything() {
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, lockedFile);
+    QFETCH(QString, cause);
+    const auto before = folderContents(m_dir->path());
+    const QString target = to.isEmpty() ? QString() : path(to);
+
+    sqlite3* locker = nullptr;
+    if (!lockedFile.isEmpty()) {
+        QCOMPARE(sqlite3_open(QFile::encodeName(path(lockedFile)).constData(), &locker), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    const CopyResult result = copyDatabaseFile(path(from), target);
+    sqlite3_close(locker);
+
+    QVERIFY(!result.ok);
+    QVERIFY2(result.error.contains(cause), qPrintable(result.error));
+    QVERIFY2(result.error.contains(path(from)), qPrintable(result.error));
+    QCOMPARE(folderContents(m_dir->path()), before);
+}
+
+void TestSafeCopy::interruptedCopyKeepsPreviousBackup() {
+    const auto before = folderContents(m_dir->path());
+    QVERIFY(fileBytes(source()).size() > 2 * 1024 * 1024);
+
+    // The child may write 1 MiB per file; the next write fails as on a full disk.
+    const pid_t child = forkChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1024 * 1024, 1024 * 1024};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const CopyResult result = copyDatabaseFile(source(), oldBackup());
+        return !result.ok && result.error.contains("File too large") ? 0 : 1;
+    });
+
+    QCOMPARE(exitCodeOf(child), 0);
+    QCOMPARE(folderContents(m_dir->path()), before);
+}
+
+void TestSafeCopy::transactionLeftInOldBackupNeverReachesCopy() {
+    // A program dies mid-transaction after spilling changed pages into the old backup.
+    const pid_t child = forkChild([&] {
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(oldBackup()).constData(), &db);
+        sqlite3_exec(db,
+                     "PRAGMA cache_size=10; BEGIN; UPDATE filler SET payload = randomblob(1000);",
+                     nullptr, nullptr, nullptr);
+        return 0;
+    });
+    QCOMPARE(exitCodeOf(child), 0);
+    QVERIFY(QFileInfo(oldBackup() + "-journal").size() > 0);
+
+    const CopyResult result = copyDatabaseFile(source(), oldBackup());
+
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(runSql(oldBackup(), "PRAGMA integrity_check"), QString("ok"));
+    QVERIFY(!QFile::exists(oldBackup() + "-journal"));
+    QVERIFY(fileBytes(oldBackup()) == fileBytes(source()));
+}
+
+void TestSafeCopy::copyDuringWritesHoldsWholeTransactions_data() {
+    QTest::addColumn<QString>("journalMode");
+    QTest::newRow("rollback journal") << "delete";
+    QTest::newRow("write-ahead log") << "wal";
+}
+
+void TestSafeCopy::copyDuringWritesHoldsWholeTransactions() {
+    QFETCH(QString, journalMode);
+    // Many pieces to read, between which a copy without a lock would see commits.
+    addFiller(source(), 8000);
+    QCOMPARE(runSql(source(), "PRAGMA journal_mode=" + journalMode), journalMode);
+    int stopPipe[2];
+    QCOMPARE(pipe(stopPipe), 0);
+    const pid_t writer = forkChild([&] {
+        close(stopPipe[1]);
+        return writeBatchesUntilClosed(source(), stopPipe[0]);
+    });
+    close(stopPipe[0]);
+    QTRY_VERIFY(runSql(source(), "SELECT n FROM totals").toInt() >= 100);
+
+    QList<int> totals;
+    for (int copy = 0; copy < 10; ++copy) {
+        const CopyResult result = copyDatabaseFile(source(), oldBackup());
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(runSql(oldBackup(), "PRAGMA integrity_check"), QString("ok"));
+        QCOMPARE(runSql(oldBackup(),
+                        "SELECT count(*) FROM (SELECT batch FROM rows GROUP BY batch "
+                        "HAVING count(*) <> 10)"),
+                 QString("0"));
+        const QString total = runSql(oldBackup(), "SELECT n FROM totals");
+        QCOMPARE(runSql(oldBackup(), "SELECT count(*) FROM rows"), total);
+        totals.append(total.toInt());
+    }
+    close(stopPipe[1]);
+
+    QCOMPARE(exitCodeOf(writer), 0);
+    QVERIFY2(totals.last() > totals.first(), "the writer committed while the copies were taken");
+}
+
+QTEST_GUILESS_MAIN(TestSafeCopy)
+#include "test_safecopy.moc"
