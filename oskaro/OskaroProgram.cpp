@@ -2,7 +2,6 @@
 
 #include "oskaro/SettingsSnapshot.h"
 #include "oskaro/SetupSwitchboard.h"
-#include "platform/Paths.h"
 #include "platform/Programs.h"
 
 OskaroProgram::OskaroProgram(Messages& messages_, Dialogs& dialogs_,
@@ -24,11 +23,5 @@ bool OskaroProgram::writeSnapshot(const SettingsSnapshot& snapshot) {
 }
 
 bool OskaroProgram::startProgramOrTell(const QString& path) {
-    if (startProgram(path)) return true;
-    messages.tell("Unable to Start Program",
-                  "The program \"" + nativePath(path) +
-                      "\" could not be started. Please check that it is installed in the "
-                      "Tovira folder.",
-                  MessageIcon::Critical);
-    return false;
+    return ::startProgramOrTell(messages, path);
 }

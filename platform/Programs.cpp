@@ -4,11 +4,22 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include "platform/Messages.h"
 #include "platform/Paths.h"
 
 bool startProgram(const QString& path) {
     if (path.isEmpty()) return false;
     return QProcess::startDetached(nativePath(path), {});
+}
+
+bool startProgramOrTell(Messages& messages, const QString& path) {
+    if (startProgram(path)) return true;
+    messages.tell("Unable to Start Program",
+                  "The program \"" + nativePath(path) +
+                      "\" could not be started. Please check that it is installed in the "
+                      "Tovira folder.",
+                  MessageIcon::Critical);
+    return false;
 }
 
 namespace {

@@ -2,9 +2,14 @@
 
 #include <QString>
 
+class Messages;
+
 // Starts the program at path as a separate process, with no arguments, without waiting for it.
 // Returns whether it started.
 bool startProgram(const QString& path);
+
+// Starts the program as startProgram does; tells the user, naming the path, when it cannot.
+bool startProgramOrTell(Messages& messages, const QString& path);
 
 // Opens a file with parameters as the shell does: a bare program name is looked up in the Windows
 // folder, then beside the running program. Returns whether it started.

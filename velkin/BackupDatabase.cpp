@@ -5,7 +5,6 @@
 #include <QPushButton>
 
 #include "platform/Controls.h"
-#include "platform/Paths.h"
 #include "platform/Programs.h"
 #include "platform/SafeCopy.h"
 #include "platform/Twips.h"
@@ -156,16 +155,8 @@ void BackupDatabase::restartCountdown() {
 
 void BackupDatabase::openOskaro() {
     const QString command = m_program.settings.applicationPath + "Oskaro.exe";
-    if (startProgram(command)) {
-        unload();
-        return;
-    }
-    // Velkin stays, so the user can still cancel.
-    m_program.messages.tell("Unable to Start Program",
-                            "The program \"" + nativePath(command) +
-                                "\" could not be started. Please check that it is installed in "
-                                "the Tovira folder.",
-                            MessageIcon::Critical);
+    // When it cannot start, Velkin stays, so the user can still cancel.
+    if (startProgramOrTell(m_program.messages, command)) unload();
 }
 
 void BackupDatabase::endVelkin() { m_program.windows.endAtOnce(); }

@@ -74,20 +74,6 @@ QStringList snapshotLines() {
     return QString::fromLocal8Bit(file.readAll()).split("\r\n");
 }
 
-QString readText(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
-}
-
-// A stand-in program that writes its arguments into a file when it starts.
-bool makeRecordingProgram(const QString& path, const QString& record) {
-    QFile script(path);
-    if (!script.open(QIODevice::WriteOnly)) return false;
-    script.write(("#!/bin/sh\nprintf '%s' \"$*\" > '" + record + "'\n").toLocal8Bit());
-    script.close();
-    return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
 }  // namespace
 
 class TestBillingRates : public QObject {
@@ -473,7 +459,7 @@ void TestBillingRates::helpOpensTheBillingTopic() {
     f.setSetting(kProductKey, "Help Path", "C:\\Tovira\\Help\\");
     BillingRates* window = openBillingRates(f);
     button(window, "cmdHelp")->click();
-    QTRY_COMPARE(readText(record),
+    QTRY_COMPARE(fileText(record),
                  QString("C:\\Tovira\\Help\\Tovira-Help.chm::/Billing Setup.htm"));
     QCOMPARE(f.program.windows.find(BillingRates::kWindowName), window);
     QVERIFY(f.messages.shown().isEmpty());

@@ -16,21 +16,6 @@ QPushButton* button(QWidget* window, const char* name) {
     return found;
 }
 
-// A stand-in program that writes its arguments into a file when it starts.
-QString makeRecordingProgram(const QString& path, const QString& record) {
-    QFile script(path);
-    if (!script.open(QIODevice::WriteOnly)) return {};
-    script.write(("#!/bin/sh\nprintf '%s' \"$*\" > '" + record + "'\n").toLocal8Bit());
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return path;
-}
-
-QString readText(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
-}
-
 }  // namespace
 
 class TestSetupSwitchboard : public QObject {
@@ -194,7 +179,7 @@ void TestSetupSwitchboard::openToviraAsksThenStartsTheMainProgram() {
     const QString folder = f.platform.path("Tovira") + "/";
     QVERIFY(QDir().mkpath(folder));
     const QString record = f.platform.path("started");
-    QVERIFY(!makeRecordingProgram(folder + "Tovira.exe", record).isEmpty());
+    QVERIFY(makeRecordingProgram(folder + "Tovira.exe", record));
     f.setSetting(kProductKey, "Application Path", folder);
 
     f.program.showSetupSwitchboard();
@@ -296,11 +281,11 @@ void TestSetupSwitchboard::helpTopicGoesToTheHelpViewer() {
     OskaroFixture f;
     const QString record = f.platform.path("help-topic");
     QVERIFY(QDir().mkpath(f.platform.path("Windows")));
-    QVERIFY(!makeRecordingProgram(f.platform.path("Windows/hh.exe"), record).isEmpty());
+    QVERIFY(makeRecordingProgram(f.platform.path("Windows/hh.exe"), record));
     f.setSetting(kProductKey, "Help Path", helpPath);
     LoadSettings(f.program.settings);
     ShowHelpTopic(f.program, topic);
-    QTRY_COMPARE(readText(record), expected);
+    QTRY_COMPARE(fileText(record), expected);
     QVERIFY(f.messages.shown().isEmpty());
 }
 

@@ -1,6 +1,7 @@
 #include "tests/support/TestPlatform.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 TestPlatform::TestPlatform() {
     qputenv("TOVIRA_PLATFORM_ROOT", m_dir.path().toLocal8Bit());
@@ -16,4 +17,17 @@ QString fixturePath(const QString& name) {
 QString builtProgramPath(const QString& name) {
     const QString bin = qEnvironmentVariable("TOVIRA_BIN");
     return (bin.isEmpty() ? QCoreApplication::applicationDirPath() : bin) + "/" + name;
+}
+
+bool makeRecordingProgram(const QString& path, const QString& record) {
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly)) return false;
+    script.write(("#!/bin/sh\nprintf '%s' \"$*\" > '" + record + "'\n").toLocal8Bit());
+    script.close();
+    return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QString fileText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
 }

@@ -23,5 +23,10 @@ private:
 
 // A fixture file of tests/fixtures.
 QString fixturePath(const QString& name);
+// A stand-in program at path that writes its arguments into the file record when it starts.
+bool makeRecordingProgram(const QString& path, const QString& record);
+// A file's whole text; empty when it cannot be read.
+QString fileText(const QString& path);
+
 // A program built beside the tests (Tovira.exe, hh.exe, tovira-reg ...).
 QString builtProgramPath(const QString& name);

@@ -42,16 +42,6 @@ QStringList filesIn(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
-// A stand-in program that writes its arguments into a file when it starts.
-QString makeRecordingProgram(const QString& path, const QString& record) {
-    QFile script(path);
-    if (!script.open(QIODevice::WriteOnly)) return {};
-    script.write(("#!/bin/sh\nprintf '%s' \"$*\" > '" + record + "'\n").toLocal8Bit());
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return path;
-}
-
 template <class Control>
 Control* control(QWidget* window, const char* name) {
     auto* found = window->findChild<Control*>(name);
@@ -436,7 +426,7 @@ void TestBackupDatabase::openOskaroStartsItAndEnds() {
     VelkinFixture f;
     Installation install(f);
     const QString record = f.platform.path("started");
-    QVERIFY(!makeRecordingProgram(install.applicationPath + "Oskaro.exe", record).isEmpty());
+    QVERIFY(makeRecordingProgram(install.applicationPath + "Oskaro.exe", record));
     f.setPaths(install.applicationPath, install.database, "None");
     BackupDatabase* w = f.open();
 
