@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 namespace {
 
 constexpr int kBusyTimeoutMs = 10000;
+constexpr int kRetryPauseMs = 10;
 constexpr int kSchemaVersion = 1;
 
 constexpr const char* kSchema = R"(
@@ -138,10 +140,11 @@ RegistryStore::RegistryStore(sqlite3* db) : m_db(db) {}
 RegistryStore::~RegistryStore() { sqlite3_close_v2(m_db); }
 
 // Write-ahead logging lets readers go on while one process writes; the busy timeout makes
-// writers queue instead of failing.
+// writers queue instead of failing. A commit survives a crash of the program; like the registry
+// it replaces, the store leaves flushing to the disk to the system.
 bool RegistryStore::prepareForUse() {
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
-    if (!execute("PRAGMA journal_mode = WAL")) return false;
+    if (!useWriteAheadLog() || !execute("PRAGMA synchronous = NORMAL")) return false;
     const auto schemaVersion = [this]() -> std::optional<qint64> {
         Statement query(m_db, "PRAGMA user_version");
         if (query.nextRow()) return query.integer(0);
@@ -158,6 +161,17 @@ bool RegistryStore::prepareForUse() {
         if (*current != 0) return fail(QStringLiteral("unknown store version %1").arg(*current));
         return execute(kSchema);
     });
+}
+
+// Switching a new store to write-ahead logging does not wait for other processes that open it
+// at the same moment: it is tried again until the busy timeout.
+bool RegistryStore::useWriteAheadLog() {
+    const QDeadlineTimer deadline(kBusyTimeoutMs);
+    while (!execute("PRAGMA journal_mode = WAL")) {
+        if (sqlite3_errcode(m_db) != SQLITE_BUSY || deadline.hasExpired()) return false;
+        sqlite3_sleep(kRetryPauseMs);
+    }
+    return true;
 }
 
 bool RegistryStore::execute(const char* sql) {
@@ -251,7 +265,8 @@ std::optional<QByteArray> RegistryStore::queryValueData(const RegistryKey& key, 
     }
     QByteArray data = query.blob(0);
     if (data.size() > bufferSize) {
-        fail(QStringLiteral("value %1 does not fit in %2 bytes").arg(name).arg(bufferSize));
+        fail(QStringLiteral("value %1 does not fit in %2 bytes")
+                 .arg(name, QString::number(bufferSize)));
         return std::nullopt;
     }
     return data;

@@ -90,6 +90,7 @@ public:
 private:
     explicit RegistryStore(sqlite3* db);
     bool prepareForUse();
+    bool useWriteAheadLog();
     bool execute(const char* sql);
     bool fail(const QString& reason);
     std::optional<QStringList> validKeyNames(const QString& path);

@@ -80,14 +80,14 @@ bool seedRegistry(const QString& installation, QString* error)
         {kDatabaseKey, "Tovira Path", app + "Database/Tovira.mdb"},
         {kDatabaseKey, "Tovira Backup Path", "None"},
         {kDatabaseKey, "USA-Cities Path", app + "Database/USA-Cities.mdb"},
-        {kCompanyInformationKey, "Company Name", "Northwind Heating & Cooling"},
+        {kCompanyInformationKey, "Company Name", "Meadowbrook Heating & Cooling"},
         {kCompanyInformationKey, "Company Address", "1450 Orchard Avenue"},
         {kCompanyInformationKey, "Company City", "Springfield"},
         {kCompanyInformationKey, "Company State", "IL"},
         {kCompanyInformationKey, "Company Zip Code", "62704"},
         {kCompanyInformationKey, "Company Phone", "(217) 555-0142"},
         {kCompanyInformationKey, "Company Fax", "(217) 555-0143"},
-        {kCompanyInformationKey, "Company Website", "www.northwind-hvac.example"},
+        {kCompanyInformationKey, "Company Website", "www.meadowbrook-hvac.example"},
     };
     for (const Seed& seed : seeds)
         if (!writeSetting(seed.key, seed.name, seed.value))

@@ -48,9 +48,8 @@ public:
 
     std::optional<QList<RegistryChange>> parse(QString* error) {
         if (!parseAllLines()) {
-            report(
-                error,
-                QStringLiteral("%1, line %2: %3").arg(m_fileName).arg(m_lineNumber).arg(m_error));
+            report(error, QStringLiteral("%1, line %2: %3")
+                              .arg(m_fileName, QString::number(m_lineNumber), m_error));
             return std::nullopt;
         }
         return m_changes;
