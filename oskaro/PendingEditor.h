@@ -31,15 +31,3 @@ inline constexpr PendingEditorLayout kDatabaseSetupLayout = {
     "DatabaseSetup", "Database Backup/Restore/ Setup", "cmdExit", "&Exit Setup", true};
 inline constexpr PendingEditorLayout kUpdateOptionsLayout = {"UpdateOptions", "Update Options",
                                                              "cmdOK", "&OK", false};
-inline constexpr PendingEditorLayout kInvoiceSetupLayout = {
-    "InvoiceSetup", "Edit Company/Invoice Information", "cmdCancel", "&Close", true};
-inline constexpr PendingEditorLayout kBillingRatesLayout = {"BillingRates", "Standard Rate Setup",
-                                                            "cmdCancel", "&Close", true};
-inline constexpr PendingEditorLayout kWarrantyTypeEditorLayout = {
-    "ExtendedWarrantyTypeEditor", "Extended Warranty Type Editor", "Command3", "&Exit", true};
-inline constexpr PendingEditorLayout kRequestedServiceTypeEditorLayout = {
-    "RequestedServiceTypeEditor", "Requested Service Type Editor", "Command3", "&Exit", true};
-inline constexpr PendingEditorLayout kManufacturersEditorLayout = {
-    "ManufacturersEditor", "Manufacturers List Editor", "Command3", "&Exit", true};
-inline constexpr PendingEditorLayout kRefrigerantEditorLayout = {
-    "RefrigerantEditor", "Refrigerant Type Editor", "Command3", "&Exit", true};

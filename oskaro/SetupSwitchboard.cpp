@@ -4,8 +4,11 @@
 #include <QPushButton>
 
 #include "oskaro/BillingRates.h"
+#include "oskaro/InvoiceSetup.h"
+#include "oskaro/LookupListEditor.h"
 #include "oskaro/OskaroProgram.h"
 #include "oskaro/PendingEditor.h"
+#include "oskaro/RefrigerantEditor.h"
 #include "platform/Controls.h"
 
 namespace {
@@ -45,10 +48,8 @@ void SetupSwitchboard::buildMainSetupOptions() {
     addEditorButton(
         frame, "cmdInvoiceSetup", "&Invoice Setup",
         "Click to set up your company information for the invoice header/footer sections",
-        {240, 390, 4275, 465}, [&program] {
-            program.windows.show<PendingEditor>(kInvoiceSetupLayout.windowName, program,
-                                                kInvoiceSetupLayout);
-        });
+        {240, 390, 4275, 465},
+        [&program] { program.windows.show<InvoiceSetup>(InvoiceSetup::kWindowName, program); });
     addEditorButton(
         frame, "cmdBillingSetup", "&Billing Setup",
         "Click to set up your company's standard billing rates", {240, 945, 4275, 465},
@@ -71,19 +72,23 @@ void SetupSwitchboard::buildMainSetupOptions() {
 void SetupSwitchboard::buildDropdownListEditors() {
     QGroupBox* frame = addFrame(this, "Frame2", "Dropdown List Editors", kFrame2);
     OskaroProgram& program = m_program;
-    const auto showPending = [&program](const PendingEditorLayout& layout) {
+    const auto showLookupList = [&program](const LookupListLayout& layout) {
         return [&program, &layout] {
-            program.windows.show<PendingEditor>(layout.windowName, program, layout);
+            program.windows.show<LookupListEditor>(layout.windowName, program, layout);
         };
     };
     addEditorButton(frame, "cmdWarrantyTypeEditor", "Edit Extended &Warranty Types", {},
-                    {240, 375, 4275, 465}, showPending(kWarrantyTypeEditorLayout));
+                    {240, 375, 4275, 465}, showLookupList(LookupListEditor::warrantyTypes()));
     addEditorButton(frame, "cmdRequestedServiceTypeEditor", "Edit Requested &Service Types", {},
-                    {240, 930, 4275, 465}, showPending(kRequestedServiceTypeEditorLayout));
+                    {240, 930, 4275, 465},
+                    showLookupList(LookupListEditor::requestedServiceTypes()));
     addEditorButton(frame, "cmdManufacturerEditor", "Edit Equipment &Manufacturers List", {},
-                    {240, 1485, 4275, 465}, showPending(kManufacturersEditorLayout));
+                    {240, 1485, 4275, 465}, showLookupList(LookupListEditor::manufacturers()));
     addEditorButton(frame, "cmdRefrigerantEditor", "Edit &Refrigerant Types List", {},
-                    {240, 2040, 4275, 465}, showPending(kRefrigerantEditorLayout));
+                    {240, 2040, 4275, 465}, [&program] {
+                        program.windows.show<RefrigerantEditor>(RefrigerantEditor::kWindowName,
+                                                                program);
+                    });
 }
 
 void SetupSwitchboard::buildExitButtons() {

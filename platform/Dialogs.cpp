@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -8,15 +9,21 @@
 #include "platform/Paths.h"
 #include "platform/WindowsColor.h"
 
+namespace {
+
+QString qtFilterEntry(const QString& description, QString patterns) {
+    return description + " (" + patterns.replace(QLatin1Char(';'), QLatin1Char(' ')) + ")";
+}
+
+}  // namespace
+
 QString qtFileFilter(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList entries;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        entries << parts[i] + " (" + patterns + ")";
-    }
-    if (parts.size() % 2 == 1 && !parts.last().isEmpty()) entries << parts.last();
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        entries << qtFilterEntry(parts[i], parts[i + 1]);
+    if (parts.size() % 2 == 1 && !parts.last().isEmpty())
+        entries << qtFilterEntry(parts.last(), parts.last());
     return entries.join(";;");
 }
 
@@ -26,13 +33,14 @@ std::optional<FontChoice> QtDialogs::chooseFont(const FontChoice& initial) {
     font.setBold(initial.bold);
     font.setItalic(initial.italic);
     bool chosen = false;
-    const QFont result = QFontDialog::getFont(&chosen, font);
+    const QFont result = QFontDialog::getFont(&chosen, font, QApplication::activeWindow());
     if (!chosen) return std::nullopt;
     return FontChoice{result.family(), result.pointSizeF(), result.bold(), result.italic()};
 }
 
 std::optional<std::uint32_t> QtDialogs::chooseColor(std::uint32_t initial) {
-    const QColor color = QColorDialog::getColor(colorFromWindows(initial));
+    const QColor color =
+        QColorDialog::getColor(colorFromWindows(initial), QApplication::activeWindow());
     if (!color.isValid()) return std::nullopt;
     return windowsFromColor(color);
 }
@@ -41,8 +49,9 @@ namespace {
 
 std::optional<FileChoice> runFileDialog(const FileDialogRequest& request,
                                         QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(nullptr, request.title, nativePath(request.initialFolder),
-                       qtFileFilter(request.filter));
+    QFileDialog dialog(QApplication::activeWindow(), request.title,
+                       nativePath(request.initialFolder), qtFileFilter(request.filter));
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
                                                        : QFileDialog::ExistingFile);

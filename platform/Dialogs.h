@@ -38,6 +38,8 @@ public:
     virtual std::optional<FileChoice> chooseOpenFile(const FileDialogRequest& request) = 0;
 };
 
+// Qt's dialogs, modal over the active window. The file dialogs show each filter by its
+// description alone, as the request gives it.
 class QtDialogs : public Dialogs {
 public:
     std::optional<FontChoice> chooseFont(const FontChoice& initial) override;
@@ -46,5 +48,7 @@ public:
     std::optional<FileChoice> chooseOpenFile(const FileDialogRequest& request) override;
 };
 
-// "Image Files (*.bmp)|*.bmp" as the file dialogs show it: "Image Files (*.bmp) (*.bmp)".
+// "Description|pattern;pattern|..." as Qt's file dialogs take it: "Image Files (*.bmp)|*.bmp"
+// gives "Image Files (*.bmp) (*.bmp)", shown as its description alone, "Image Files (*.bmp)". A
+// lone entry without a pattern is its own pattern: "Tovira.mdb" gives "Tovira.mdb (Tovira.mdb)".
 QString qtFileFilter(const QString& filter);

@@ -7,6 +7,7 @@
 #include "oskaro/HelpModule.h"
 #include "oskaro/SetupSwitchboard.h"
 #include "tests/support/OskaroFixture.h"
+#include "tools/DemoInstallation.h"
 
 namespace {
 
@@ -117,6 +118,10 @@ void TestSetupSwitchboard::editorButtonsOpenTheirWindowAndComeBack() {
     QFETCH(bool, useCloseBox);
 
     OskaroFixture f;
+    const QString database = f.platform.path("Tovira.mdb");
+    QString error;
+    QVERIFY2(createMainDatabase(database, true, &error), qPrintable(error));
+    f.setSetting(kDatabaseKey, "Tovira Path", database);
     f.program.showSetupSwitchboard();
     QWidget* panel = f.program.windows.find("SetupSwitchboard");
     button(panel, qPrintable(buttonName))->click();

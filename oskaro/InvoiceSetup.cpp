@@ -1,0 +1,360 @@
+#include "oskaro/InvoiceSetup.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "common/SettingsKeys.h"
+#include "oskaro/HelpModule.h"
+#include "oskaro/LogoSetup.h"
+#include "oskaro/OskaroProgram.h"
+#include "oskaro/SettingsSnapshot.h"
+#include "platform/Controls.h"
+#include "platform/Twips.h"
+#include "platform/WindowsColor.h"
+
+// Where and how one header line is shown.
+struct InvoiceSetup::ItemLayout {
+    HeaderLine line;
+    const char* caption;
+    const char* toolTip;
+    int top;  // twips
+};
+
+namespace {
+
+constexpr unsigned kNavy = 0x00800000;
+constexpr unsigned kWhite = 0x00FFFFFF;
+constexpr unsigned kLightBlue = 0x00FBF3EC;  // RGB 236, 243, 251
+constexpr unsigned kDarkBlue = 0x00A6372B;   // RGB 43, 55, 166
+constexpr char kDesignFamily[] = "Verdana";
+
+void setTextColor(QWidget* widget, unsigned windowsColor) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colorFromWindows(windowsColor));
+    palette.setColor(QPalette::Text, colorFromWindows(windowsColor));
+    widget->setPalette(palette);
+}
+
+void setBoxColor(QWidget* box, unsigned windowsColor) {
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, colorFromWindows(windowsColor));
+    box->setPalette(palette);
+}
+
+// Set explicitly, so that the window's bold font does not pass on to the control.
+QFont designFont(double points, bool bold) {
+    QFont font = windowFont(kDesignFamily, points);
+    font.setBold(bold);
+    return font;
+}
+
+QFont boldFont(double points) { return designFont(points, true); }
+QFont regularFont(double points) { return designFont(points, false); }
+
+QLineEdit* addTextBox(QWidget* parent, const QString& name, const QRect& twips) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setAlignment(Qt::AlignCenter);
+    placeInTwips(box, twips.x(), twips.y(), twips.width(), twips.height());
+    return box;
+}
+
+// A label centred over a box of the given left and width.
+void addHeadingOver(QWidget* parent, const QString& caption, int left, int width, int top) {
+    constexpr int kHeadingWidth = 1500;
+    QLabel* heading = addLabel(parent, QString(), caption,
+                               {left + width / 2 - kHeadingWidth / 2, top, kHeadingWidth, 240});
+    heading->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    heading->setFont(boldFont(8.25));
+}
+
+// The control name part of a header line: "Company Name" gives "CompanyName".
+QString controlStem(HeaderLine line) { return headerLineName(line).remove(QLatin1Char(' ')); }
+
+// Points from a size setting; the default when it is empty or no size.
+double pointsOrDefault(const QString& text, double defaultSize) {
+    bool ok = false;
+    const double points = text.toDouble(&ok);
+    return ok && points > 0 ? points : defaultSize;
+}
+
+// A colour number from its decimal text; black when it is empty or no number.
+std::uint32_t colorNumber(const QString& text) {
+    bool ok = false;
+    const qint64 number = text.trimmed().toLongLong(&ok);
+    return ok ? std::uint32_t(number) : 0;
+}
+
+std::uint32_t fillColor(const QFrame* box) {
+    return windowsFromColor(box->palette().color(QPalette::Window));
+}
+
+QString styleWord(bool bold, bool italic) {
+    if (bold && italic) return "Bold Italic";
+    if (bold) return "Bold";
+    if (italic) return "Italic";
+    return "Regular";
+}
+
+// The size as the font dialog gives it, a single-precision number: 10.5 stays "10.5".
+QString sizeText(double points) { return QString::number(double(float(points)), 'g', 7); }
+
+bool hasLetterhead(const QString& companyLogo) {
+    return !companyLogo.isEmpty() && companyLogo != "None";
+}
+
+}  // namespace
+
+InvoiceSetup::InvoiceSetup(OskaroProgram& program)
+    : ProgramWindow(program.windows, kWindowName), m_program(program) {
+    setFixedDialogFrame("Edit Company/Invoice Information", 11535, 4695);
+    setBackgroundColor(this, kLightGrey);
+    setFont(boldFont(9.75));
+
+    QLabel* heading =
+        addLabel(this, "lblCompanyInformation", "Company Information", {90, 180, 5070, 330});
+    setTextColor(heading, kNavy);
+    static const ItemLayout items[] = {
+        {HeaderLine::CompanyName, "Company Name",
+         "Enter your company name here - This will be used for the Invoice Header", 960},
+        {HeaderLine::CompanyAddress, "Company Address",
+         "Enter your company address here - This will be used for the Invoice Header", 1695},
+        {HeaderLine::CompanyPhone, "Company Telephone Number",
+         "Enter your company phone number here - This will be used for the Invoice Header", 2445},
+        {HeaderLine::CompanyWebsite, "Company Website",
+         "Enter your company website address here - This will be used for the Invoice Footer",
+         3195},
+    };
+    for (const ItemLayout& item : items) buildItemRow(item);
+    buildButtons();
+    buildNotice();
+
+    LoadSettings(m_program.settings);
+    GetPath();
+    setLetterheadNoticeVisible(hasLetterhead(m_program.settings.companyLogo));
+}
+
+void InvoiceSetup::buildItemRow(const ItemLayout& layout) {
+    const QString stem = controlStem(layout.line);
+    const int top = layout.top;
+    QLabel* caption = addLabel(this, "lbl" + stem, layout.caption, {90, top - 240, 5025, 240});
+    caption->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    setTextColor(caption, kNavy);
+    addHeadingOver(this, "Font Name", 5820, 2025, top - 240);
+    addHeadingOver(this, "Font Size", 7890, 870, top - 240);
+    addHeadingOver(this, "Font Style", 8805, 1230, top - 240);
+
+    ItemRow& controls = row(layout.line);
+    controls.sample = addTextBox(this, stem, {90, top, 5025, 390});
+    controls.sample->setFrame(false);
+    controls.sample->setFont(boldFont(8.25));
+    controls.sample->setToolTip(layout.toolTip);
+    setBoxColor(controls.sample, kWhite);
+
+    QPushButton* font = addButton(this, "cmd" + stem + "Font", "Font", {5160, top + 15, 615, 360});
+    font->setFont(boldFont(6.75));
+    controls.fontName = addTextBox(this, stem + "Font", {5820, top + 15, 2025, 360});
+    controls.fontSize = addTextBox(this, stem + "FontSize", {7890, top + 15, 870, 360});
+    controls.fontStyle = addTextBox(this, stem + "FontStyle", {8805, top + 15, 1230, 360});
+    for (QLineEdit* display : {controls.fontName, controls.fontSize, controls.fontStyle}) {
+        display->setReadOnly(true);
+        display->setFont(regularFont(8.25));
+        setBoxColor(display, kLightBlue);
+    }
+    QPushButton* color =
+        addButton(this, "cmd" + stem + "FontColor", "Font Color", {10080, top + 15, 900, 360});
+    color->setFont(boldFont(6.75));
+    controls.colorBox = new QFrame(this);
+    controls.colorBox->setObjectName(stem + "FontColorBox");
+    controls.colorBox->setFrameShape(QFrame::Box);
+    controls.colorBox->setAutoFillBackground(true);
+    placeInTwips(controls.colorBox, 11025, top + 15, 405, 360);
+
+    // Enter on a focused button presses that button, not the default one.
+    font->setAutoDefault(true);
+    color->setAutoDefault(true);
+    const HeaderLine line = layout.line;
+    connect(font, &QPushButton::clicked, this, [this, line] { chooseFont(row(line)); });
+    connect(color, &QPushButton::clicked, this, [this, line] { chooseColor(row(line)); });
+}
+
+void InvoiceSetup::buildButtons() {
+    const auto bottomButton = [this](const char* name, const QString& caption, int left,
+                                     int width) {
+        QPushButton* button = addButton(this, name, caption, {left, 3975, width, 540});
+        button->setFont(regularFont(9.75));
+        button->setAutoDefault(true);
+        return button;
+    };
+    QPushButton* logo = bottomButton("cmdCompanyLogo", "&Letterhead/Logo", 90, 2010);
+    // Built with the blank invoice.
+    bottomButton("cmdViewBlankInvoice", "&View Blank Invoice", 2175, 2310);
+    bottomButton("cmdPrintBlankInvoice", "&Print  Blank Invoice", 4560, 2310);
+    QPushButton* save = bottomButton("cmdUpdateReg", "&Save/Update", 6945, 1725);
+    QPushButton* help = bottomButton("cmdHelp", "&Help", 8745, 1305);
+    m_close = bottomButton("cmdCancel", "&Close", 10125, 1320);
+    m_close->setToolTip("Close Company Information Setup");
+    m_close->setDefault(true);
+
+    connect(logo, &QPushButton::clicked, this,
+            [this] { m_program.windows.show<LogoSetup>(LogoSetup::kWindowName, m_program); });
+    connect(save, &QPushButton::clicked, this, &InvoiceSetup::UpdateReg);
+    connect(help, &QPushButton::clicked, this,
+            [this] { ShowHelpTopic(m_program, kInvoiceSetupHelp); });
+    connect(m_close, &QPushButton::clicked, this, &ProgramWindow::unload);
+}
+
+void InvoiceSetup::buildNotice() {
+    m_notice = new QFrame(this);
+    m_notice->setObjectName("Frame1");
+    placeInTwips(m_notice, 75, 720, 11370, 2130);
+    setBackgroundColor(m_notice, kLightBlue);
+    const char* lines[] = {
+        "Company Letterhead or Logo is currently set for the Invoice Header.",
+        "To use a typed Header you must first remove the Letterhead/Logo Image.",
+        "To remove the Letterhead/Logo Image click the Letterhead/Logo Button, then the Remove "
+        "Logo Button on the Letterhead window.",
+    };
+    int top = 330;
+    for (const char* line : lines) {
+        QLabel* label = addLabel(m_notice, QString(), line, {150, top, 11070, 480});
+        label->setAlignment(Qt::AlignCenter);
+        label->setWordWrap(true);
+        label->setFont(regularFont(8.25));
+        setTextColor(label, kDarkBlue);
+        top += 480;
+    }
+    m_notice->hide();
+}
+
+void InvoiceSetup::setLetterheadNoticeVisible(bool visible) {
+    m_notice->setVisible(visible);
+    if (visible) m_notice->raise();
+}
+
+void InvoiceSetup::GetPath() {
+    LoadSettings(m_program.settings);
+    for (HeaderLine line : kHeaderLines) {
+        // The size while the size setting is empty.
+        const double defaultSize = line == HeaderLine::CompanyName ? 20 : 10;
+        showItem(row(line), m_program.settings.headerItem(line), defaultSize);
+    }
+}
+
+void InvoiceSetup::showItem(ItemRow& controls, const InvoiceHeaderItem& item, double defaultSize) {
+    controls.sample->setText(item.text);
+    controls.fontName->setText(item.font);
+    controls.fontSize->setText(item.fontSize);
+    controls.fontStyle->setText(item.fontStyle);
+
+    // The style words only switch bold or italic on; the box is designed bold.
+    QFont font = boldFont(pointsOrDefault(item.fontSize, defaultSize));
+    // A font that is not installed gives way to the design font.
+    if (!item.font.isEmpty()) font.setFamilies({item.font, kDesignFamily});
+    if (item.fontStyle == "Bold" || item.fontStyle == "Bold Italic") font.setBold(true);
+    if (item.fontStyle == "Italic" || item.fontStyle == "Bold Italic") font.setItalic(true);
+    controls.sample->setFont(font);
+
+    const std::uint32_t color = colorNumber(item.fontColor);
+    setTextColor(controls.sample, color);
+    setBackgroundColor(controls.colorBox, color);
+}
+
+void InvoiceSetup::chooseFont(ItemRow& controls) {
+    const QFont current = controls.sample->font();
+    const auto chosen = m_program.dialogs.chooseFont(
+        {current.family(), current.pointSizeF(), current.bold(), current.italic()});
+    if (!chosen) {
+        m_program.messages.tell("No Change", "Font change cancelled", MessageIcon::Information);
+        return;
+    }
+    QFont font = current;
+    font.setFamilies({chosen->name});
+    font.setPointSizeF(chosen->size);
+    font.setBold(chosen->bold);
+    font.setItalic(chosen->italic);
+    controls.sample->setFont(font);
+    controls.fontName->setText(chosen->name);
+    controls.fontSize->setText(sizeText(chosen->size));
+    controls.fontStyle->setText(styleWord(font.bold(), font.italic()));
+}
+
+void InvoiceSetup::chooseColor(ItemRow& controls) {
+    const auto chosen = m_program.dialogs.chooseColor(fillColor(controls.colorBox));
+    if (!chosen) return;
+    setTextColor(controls.sample, *chosen);
+    setBackgroundColor(controls.colorBox, *chosen);
+}
+
+InvoiceHeaderItem InvoiceSetup::itemFromRow(const ItemRow& controls) const {
+    return {controls.sample->text(), controls.fontName->text(), controls.fontSize->text(),
+            controls.fontStyle->text(), QString::number(fillColor(controls.colorBox))};
+}
+
+void InvoiceSetup::UpdateReg() {
+    for (HeaderLine line : kHeaderLines)
+        m_program.settings.headerItem(line) = itemFromRow(row(line));
+    if (!writeRegistry()) {
+        m_program.messages.tell("Registry Update Failed",
+                                "The company/invoice information could not be saved in the "
+                                "registry. Your changes are still shown here; please try again.",
+                                MessageIcon::Critical);
+        return;
+    }
+    UpdateINI();
+    const MessageAnswer answer = m_program.messages.ask(
+        {"Registry Update Complete", "Registry updated... Do you want to close Invoice Setup?",
+         MessageIcon::Question, MessageButtons::YesNo});
+    if (answer == MessageAnswer::Yes) unload();
+}
+
+bool InvoiceSetup::writeRegistry() {
+    bool saved = true;
+    const auto write = [&saved](const QString& name, const QString& text) {
+        saved = writeSetting(kInvoiceParametersWriteKey, name, text) && saved;
+    };
+    write("Company Logo", m_program.settings.companyLogo);
+    for (HeaderLine line : kHeaderLines) {
+        const QString name = headerLineName(line);
+        const InvoiceHeaderItem& item = m_program.settings.headerItem(line);
+        write(name, item.text);
+        write(name + " Font", item.font);
+        write(name + " Font Size", item.fontSize);
+        write(name + " Font Style", item.fontStyle);
+        write(name + " Font Color", item.fontColor);
+    }
+    return saved;
+}
+
+void InvoiceSetup::UpdateINI() {
+    LoadSettings(m_program.settings);
+    SettingsSnapshot snapshot(m_program.settings);
+    snapshot.setValue(SettingsSnapshot::CompanyRegName,
+                      row(HeaderLine::CompanyName).sample->text());
+    snapshot.setValue(SettingsSnapshot::CompanyRegWebsite,
+                      row(HeaderLine::CompanyWebsite).sample->text());
+    for (HeaderLine line : kHeaderLines) {
+        InvoiceHeaderItem item = itemFromRow(row(line));
+        item.fontColor = SettingsSnapshot::colorNumberText(fillColor(row(line).colorBox));
+        snapshot.setHeaderItem(line, item);
+    }
+    m_program.writeSnapshot(snapshot);
+}
+
+void InvoiceSetup::unloadHandling() { m_program.showSetupSwitchboard(); }
+
+void InvoiceSetup::keyPressEvent(QKeyEvent* event) {
+    // "&Close" is both the default and the cancel button.
+    switch (event->key()) {
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            m_close->click();
+            return;
+        default:
+            ProgramWindow::keyPressEvent(event);
+    }
+}

@@ -1,0 +1,33 @@
+#include "oskaro/MainDatabase.h"
+
+#include "oskaro/OskaroProgram.h"
+#include "platform/Connection.h"
+#include "platform/ConnectionString.h"
+#include "platform/DatabaseError.h"
+
+namespace {
+
+void tellDatabaseFailure(OskaroProgram& program, const QString& failureText,
+                         const DatabaseError& error) {
+    const QString& path = program.settings.toviraPath;
+    program.messages.tell(
+        "Database Error",
+        failureText + "\n\nDatabase: " + (path.isEmpty() ? QString("(none is set)") : path) +
+            "\nError " + QString::number(error.number()) + ": " + error.description(),
+        MessageIcon::Critical);
+}
+
+}  // namespace
+
+bool withMainDatabase(OskaroProgram& program, const QString& failureText,
+                      const std::function<void(const Connection&)>& work) {
+    try {
+        Connection connection;
+        connection.open(connectionStringForDatabase(program.settings.toviraPath));
+        work(connection);
+        return true;
+    } catch (const DatabaseError& error) {
+        tellDatabaseFailure(program, failureText, error);
+        return false;
+    }
+}

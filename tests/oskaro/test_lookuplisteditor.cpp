@@ -1,0 +1,459 @@
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "oskaro/LookupListEditor.h"
+#include "oskaro/SetupSwitchboard.h"
+#include "tests/support/OskaroFixture.h"
+#include "tools/DemoInstallation.h"
+
+namespace {
+
+const LookupListLayout& layoutNamed(const QString& windowName) {
+    for (const LookupListLayout* layout :
+         {&LookupListEditor::warrantyTypes(), &LookupListEditor::requestedServiceTypes(),
+          &LookupListEditor::manufacturers()})
+        if (windowName == layout->windowName) return *layout;
+    qFatal("no list editor %s", qPrintable(windowName));
+}
+
+constexpr const char* kWindows[] = {"ExtendedWarrantyTypeEditor", "RequestedServiceTypeEditor",
+                                    "ManufacturersEditor"};
+
+void addWindowColumn() { QTest::addColumn<QString>("window"); }
+
+// The same case for each of the three windows.
+void rowPerWindow() {
+    addWindowColumn();
+    for (const char* window : kWindows) QTest::newRow(window) << QString(window);
+}
+
+// Statements run on the file past the window, as another workstation would.
+bool execute(const QString& path, const QString& sql) {
+    sqlite3* db = nullptr;
+    const bool done =
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return done;
+}
+
+QStringList texts(const QString& path, const QString& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    QStringList found;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK)
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            found << QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return found;
+}
+
+QString sqlText(const QString& text) { return "'" + QString(text).replace("'", "''") + "'"; }
+
+// A lookup list window over a main database of its own, with the table's entries as given.
+struct ListEditorFixture {
+    OskaroFixture f;
+    const LookupListLayout& layout;
+    QString path = f.platform.path("Tovira.mdb");
+
+    explicit ListEditorFixture(const QString& windowName) : layout(layoutNamed(windowName)) {
+        QString error;
+        if (!createMainDatabase(path, false, &error)) qFatal("%s", qPrintable(error));
+        f.program.settings.toviraPath = path;
+    }
+
+    void store(const QStringList& entries) const {
+        for (const QString& entry : entries)
+            QVERIFY(execute(path, QString("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(layout.table, layout.column, sqlText(entry))));
+    }
+    // The stored entries in the order they were added.
+    QStringList stored() const {
+        return texts(path,
+                     QString("SELECT %1 FROM %2 ORDER BY ID").arg(layout.column, layout.table));
+    }
+
+    LookupListEditor* open() {
+        auto* window =
+            f.program.windows.show<LookupListEditor>(layout.windowName, f.program, layout);
+        if (!QTest::qWaitForWindowActive(window)) qWarning("window not active");
+        return window;
+    }
+};
+
+QTreeWidget* listOf(QWidget* window) { return window->findChild<QTreeWidget*>("ListView1"); }
+
+QStringList listed(QWidget* window) {
+    QStringList entries;
+    const QTreeWidget* list = listOf(window);
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        entries << list->topLevelItem(row)->text(0);
+    return entries;
+}
+
+void click(QWidget* window, const char* name) {
+    QTest::mouseClick(window->findChild<QPushButton*>(name), Qt::LeftButton);
+}
+
+void add(QWidget* window, const QString& text) {
+    auto* box = window->findChild<QLineEdit*>("NewItem");
+    box->setFocus();
+    QTest::keyClicks(box, text);
+    click(window, "Command1");
+}
+
+void highlight(QWidget* window, const QString& text, int occurrence = 0) {
+    QTreeWidget* list = listOf(window);
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        if (list->topLevelItem(row)->text(0) == text && occurrence-- == 0)
+            return list->setCurrentItem(list->topLevelItem(row));
+    QFAIL(qPrintable("not listed: " + text));
+}
+
+// Highlights the entry and clicks the remove button, answering the question.
+void remove(ListEditorFixture& t, QWidget* window, const QString& text, MessageAnswer answer) {
+    highlight(window, text);
+    t.f.messages.queueAnswer(answer);
+    click(window, "Command2");
+}
+
+QString lastMessageText(const OskaroFixture& f) { return f.messages.last().text; }
+
+}  // namespace
+
+class TestLookupListEditor : public QObject {
+    Q_OBJECT
+private slots:
+    void looksAsLaidOut_data();
+    void looksAsLaidOut();
+    void loadListsTheTableInItsOrder_data() { rowPerWindow(); }
+    void loadListsTheTableInItsOrder();
+    void entryAddedTwiceIsListedTwiceAndRemovedOnce_data() { rowPerWindow(); }
+    void entryAddedTwiceIsListedTwiceAndRemovedOnce();
+    void removalQuestionShowsTheEntryBetweenBlanks_data();
+    void removalQuestionShowsTheEntryBetweenBlanks();
+    void cancelledRemovalChangesNothing_data() { rowPerWindow(); }
+    void cancelledRemovalChangesNothing();
+    void entriesOfOtherWorkstationsAppearAfterEachChange_data() { rowPerWindow(); }
+    void entriesOfOtherWorkstationsAppearAfterEachChange();
+    void textWithSingleQuoteIsAddedListedAndRemoved_data() { rowPerWindow(); }
+    void textWithSingleQuoteIsAddedListedAndRemoved();
+    void removalWithNothingHighlightedRemovesNothing();
+    void removalOfEntryGoneElsewhereRemovesNothingElse();
+    void databaseThatCannotBeUsedIsNamedAndNothingIsLost_data();
+    void databaseThatCannotBeUsedIsNamedAndNothingIsLost();
+    void lockedDatabaseKeepsTheTypedEntry();
+    void exitAndCloseBoxBringBackTheControlPanel_data();
+    void exitAndCloseBoxBringBackTheControlPanel();
+};
+
+void TestLookupListEditor::looksAsLaidOut_data() {
+    addWindowColumn();
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("label1");
+    QTest::addColumn<QString>("label1Text");
+    QTest::addColumn<QString>("label2Text");
+    QTest::addColumn<QString>("addCaption");
+    QTest::addColumn<QString>("removeCaption");
+    QTest::newRow("warranty types")
+        << "ExtendedWarrantyTypeEditor"
+        << "Extended Warranty Type Editor" << QRect(13, 13, 540, 34)
+        << "To add a new Extended Warranty Type to the  Extended Warranty Type Dropdown List, Type "
+           "the new item in the Textbox and click the Add New Extended Warranty Type Button."
+        << "To remove an  Extended Warranty Type from the Extended Warranty Type Dropdown List, "
+           "Highlight the item to be removed and click the Remove Extended Warranty Type Button."
+        << "&Add New Extended Warranty Type"
+        << "&Remove Selected Extended Warranty Type";
+    QTest::newRow("requested services")
+        << "RequestedServiceTypeEditor"
+        << "Requested Service Type Editor" << QRect(14, 13, 538, 34)
+        << "To add a new Requested Service Type to the Requested Service Type Dropdown List, Type "
+           "the new item in the Textbox and click the Add New Requested Service Type Button."
+        << "To remove a Requested Service Type from the Requested Service Type Dropdown List, "
+           "Highlight the item to be removed and click the Remove Requested Service Type Button."
+        << "&Add New Requested Service Type"
+        << "&Remove Selected Requested Service Type";
+    QTest::newRow("manufacturers")
+        << "ManufacturersEditor"
+        << "Manufacturers List Editor" << QRect(13, 13, 540, 34)
+        << "To add a new Equipment Manufacturer to the Equipment Make Dropdown Lists, Type the  "
+           "Manufacturer's Name in the Textbox and click the Add New Manufacturer Button."
+        << "To remove an Equipment Manufacturer from the Equipment Make Dropdown Lists, Highlight "
+           "the Manufacturer to be removed and click the Remove Selected Manufacturer Button."
+        << "&Add New Manufacturer"
+        << "&Remove Selected Manufacturer";
+}
+
+void TestLookupListEditor::looksAsLaidOut() {
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+    QFETCH(QRect, label1);
+    QFETCH(QString, label1Text);
+    QFETCH(QString, label2Text);
+    QFETCH(QString, addCaption);
+    QFETCH(QString, removeCaption);
+    ListEditorFixture t(window);
+    QWidget* editor = t.open();
+    QCOMPARE(editor->objectName(), window);
+    QCOMPARE(editor->windowTitle(), caption);
+    QCOMPARE(editor->size(), QSize(568, 539));
+    QCOMPARE(editor->palette().color(QPalette::Window), QColor(224, 224, 224));
+
+    struct Expected {
+        const char* name;
+        QString text;
+        QRect pixels;
+        double points;
+    };
+    const Expected controls[] = {
+        {"Label1", label1Text, label1, 8.25},
+        {"NewItem", "", {13, 50, 540, 30}, 9.75},
+        {"Command1", addCaption, {13, 88, 540, 30}, 9.75},
+        {"Label2", label2Text, {13, 420, 540, 34}, 8.25},
+        {"Command2", removeCaption, {13, 454, 540, 30}, 9.75},
+        {"Command3", "&Exit", {13, 491, 540, 30}, 9.75},
+    };
+    for (const Expected& control : controls) {
+        auto* widget = editor->findChild<QWidget*>(control.name);
+        QVERIFY2(widget, control.name);
+        QCOMPARE(widget->property("text").toString(), control.text);
+        QCOMPARE(widget->geometry(), control.pixels);
+        QCOMPARE(widget->font().family(), QString("Verdana"));
+        QCOMPARE(widget->font().pointSizeF(), control.points);
+    }
+    QCOMPARE(editor->findChild<QPushButton*>("Command3")->palette().color(QPalette::Button),
+             QColor(192, 192, 192));
+
+    QTreeWidget* list = listOf(editor);
+    QCOMPARE(list->geometry(), QRect(13, 127, 540, 283));
+    QCOMPARE(list->columnCount(), 1);
+    QCOMPARE(list->headerItem()->text(0), QString());
+    QCOMPARE(list->columnWidth(0), 490);  // the list's 540 pixels divided by 1.1
+    QVERIFY(list->isEnabled());
+}
+
+void TestLookupListEditor::loadListsTheTableInItsOrder() {
+    QFETCH(QString, window);
+    ListEditorFixture t(window);
+    t.store({"Zeta", "alpha", "Mid"});
+    QVERIFY(execute(
+        t.path, QString("INSERT INTO %1 (%2) VALUES (NULL)").arg(t.layout.table, t.layout.column)));
+    QWidget* editor = t.open();
+    QCOMPARE(listed(editor), QStringList({"alpha", "Mid", "Zeta"}));
+    QVERIFY(!listOf(editor)->currentItem());
+    QVERIFY(t.f.messages.shown().isEmpty());
+}
+
+void TestLookupListEditor::entryAddedTwiceIsListedTwiceAndRemovedOnce() {
+    QFETCH(QString, window);
+    ListEditorFixture t(window);
+    t.store({"Bravo"});
+    QWidget* editor = t.open();
+    add(editor, "  Delta ");
+    QCOMPARE(editor->findChild<QLineEdit*>("NewItem")->text(), QString());
+    add(editor, "  Delta ");
+    add(editor, "");
+    // Stored and listed exactly as typed, blanks and empty text too, in the column's order.
+    QCOMPARE(t.stored(), QStringList({"Bravo", "  Delta ", "  Delta ", ""}));
+    QCOMPARE(listed(editor), QStringList({"", "  Delta ", "  Delta ", "Bravo"}));
+
+    remove(t, editor, "  Delta ", MessageAnswer::Ok);
+    QCOMPARE(t.stored(), QStringList({"Bravo", "  Delta ", ""}));
+    QCOMPARE(listed(editor), QStringList({"", "  Delta ", "Bravo"}));
+}
+
+void TestLookupListEditor::removalQuestionShowsTheEntryBetweenBlanks_data() {
+    addWindowColumn();
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("warranty types")
+        << "ExtendedWarrantyTypeEditor"
+        << "  Delta "
+        << "Are you sure you want to remove '   Delta  ' from the Extended Warranty Type "
+           "Dropdown List?";
+    QTest::newRow("requested services")
+        << "RequestedServiceTypeEditor"
+        << "No Heat"
+        << "Are you sure you want to remove ' No Heat ' from the Requested Service Dropdown List?";
+    QTest::newRow("manufacturers")
+        << "ManufacturersEditor"
+        << "O'Brien's"
+        << "Are you sure you want to remove ' O'Brien's ' from the Equipment Make Dropdown Lists?";
+}
+
+void TestLookupListEditor::removalQuestionShowsTheEntryBetweenBlanks() {
+    QFETCH(QString, window);
+    QFETCH(QString, entry);
+    QFETCH(QString, question);
+    ListEditorFixture t(window);
+    t.store({entry});
+    QWidget* editor = t.open();
+    remove(t, editor, entry, MessageAnswer::Cancel);
+    QCOMPARE(t.f.messages.shown().size(), 1);
+    const Message asked = t.f.messages.last();
+    QCOMPARE(asked.title, QString("Confirm Item Removal"));
+    QCOMPARE(asked.text, question);
+    QCOMPARE(asked.icon, MessageIcon::Question);
+    QCOMPARE(asked.buttons, MessageButtons::OkCancel);
+}
+
+void TestLookupListEditor::cancelledRemovalChangesNothing() {
+    QFETCH(QString, window);
+    ListEditorFixture t(window);
+    t.store({"Alpha", "Bravo"});
+    QWidget* editor = t.open();
+    remove(t, editor, "Alpha", MessageAnswer::Cancel);
+    QCOMPARE(t.stored(), QStringList({"Alpha", "Bravo"}));
+    QCOMPARE(listed(editor), QStringList({"Alpha", "Bravo"}));
+    QCOMPARE(listOf(editor)->currentItem()->text(0), QString("Alpha"));
+}
+
+void TestLookupListEditor::entriesOfOtherWorkstationsAppearAfterEachChange() {
+    QFETCH(QString, window);
+    ListEditorFixture t(window);
+    t.store({"Alpha"});
+    QWidget* editor = t.open();
+    t.store({"Charlie"});
+    QCOMPARE(listed(editor), QStringList({"Alpha"}));
+    add(editor, "Bravo");
+    QCOMPARE(listed(editor), QStringList({"Alpha", "Bravo", "Charlie"}));
+    t.store({"Able"});
+    remove(t, editor, "Charlie", MessageAnswer::Ok);
+    QCOMPARE(listed(editor), QStringList({"Able", "Alpha", "Bravo"}));
+}
+
+void TestLookupListEditor::textWithSingleQuoteIsAddedListedAndRemoved() {
+    QFETCH(QString, window);
+    ListEditorFixture t(window);
+    t.store({"O'Brien", "Other"});
+    QWidget* editor = t.open();
+    add(editor, "Tech's ' OR ''='");
+    QCOMPARE(listed(editor), QStringList({"O'Brien", "Other", "Tech's ' OR ''='"}));
+    remove(t, editor, "Tech's ' OR ''='", MessageAnswer::Ok);
+    remove(t, editor, "O'Brien", MessageAnswer::Ok);
+    QCOMPARE(t.stored(), QStringList({"Other"}));
+    QCOMPARE(listed(editor), QStringList({"Other"}));
+}
+
+void TestLookupListEditor::removalWithNothingHighlightedRemovesNothing() {
+    ListEditorFixture t("ManufacturersEditor");
+    t.store({"Alpha"});
+    QWidget* editor = t.open();
+    t.store({"Bravo"});
+    click(editor, "Command2");  // nothing highlighted: no question is asked
+    QCOMPARE(t.f.messages.shown().size(), 1);
+    QCOMPARE(t.f.messages.last().title, QString("No Item Selected"));
+    QCOMPARE(t.stored(), QStringList({"Alpha", "Bravo"}));
+    QCOMPARE(listed(editor), QStringList({"Alpha", "Bravo"}));
+}
+
+void TestLookupListEditor::removalOfEntryGoneElsewhereRemovesNothingElse() {
+    ListEditorFixture t("ExtendedWarrantyTypeEditor");
+    t.store({"Alpha", "Bravo"});
+    QWidget* editor = t.open();
+    QVERIFY(execute(t.path, "DELETE FROM WarrantyTypeTBL WHERE WarrantyType = 'Alpha'"));
+    remove(t, editor, "Alpha", MessageAnswer::Ok);
+    QCOMPARE(t.f.messages.last().title, QString("Item Not Found"));
+    QVERIFY(lastMessageText(t.f).startsWith("' Alpha ' is no longer in the main database"));
+    QCOMPARE(t.stored(), QStringList({"Bravo"}));
+    QCOMPARE(listed(editor), QStringList({"Bravo"}));
+}
+
+void TestLookupListEditor::databaseThatCannotBeUsedIsNamedAndNothingIsLost_data() {
+    QTest::addColumn<QByteArray>("fileContent");  // "-": no file
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing file") << QByteArray("-") << "Could not find file";
+    QTest::newRow("not a database") << QByteArray(4096, 'x') << "Unrecognized database format";
+    QTest::newRow("no such table") << QByteArray() << "no such table";
+}
+
+// The window names the file and the reason, keeps what was typed, and works once the file is
+// there again.
+void TestLookupListEditor::databaseThatCannotBeUsedIsNamedAndNothingIsLost() {
+    QFETCH(QByteArray, fileContent);
+    QFETCH(QString, reason);
+    ListEditorFixture t("RequestedServiceTypeEditor");
+    QVERIFY(QFile::remove(t.path));
+    if (fileContent.isEmpty()) {
+        QVERIFY(createMainDatabase(t.path, false, nullptr));
+        QVERIFY(execute(t.path, "DROP TABLE RequestedServiceTBL"));
+    } else if (fileContent != "-") {
+        QFile file(t.path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(fileContent) == fileContent.size());
+    }
+    QWidget* editor = t.open();
+    QCOMPARE(t.f.messages.shown().size(), 1);
+    const Message message = t.f.messages.last();
+    QCOMPARE(message.title, QString("Database Error"));
+    QCOMPARE(message.icon, MessageIcon::Critical);
+    QVERIFY2(message.text.startsWith("The list could not be read from the main database."),
+             qPrintable(message.text));
+    QVERIFY2(message.text.contains("Database: " + t.path), qPrintable(message.text));
+    QVERIFY2(message.text.contains(reason), qPrintable(message.text));
+
+    add(editor, "Kept");
+    QCOMPARE(t.f.messages.shown().size(), 2);
+    QVERIFY(lastMessageText(t.f).startsWith("The new entry could not be added"));
+    QCOMPARE(editor->findChild<QLineEdit*>("NewItem")->text(), QString("Kept"));
+
+    QFile::remove(t.path);
+    QVERIFY(createMainDatabase(t.path, false, nullptr));
+    click(editor, "Command1");
+    QCOMPARE(t.stored(), QStringList({"Kept"}));
+    QCOMPARE(listed(editor), QStringList({"Kept"}));
+}
+
+void TestLookupListEditor::lockedDatabaseKeepsTheTypedEntry() {
+    ListEditorFixture t("ManufacturersEditor");
+    QWidget* editor = t.open();
+    sqlite3* otherWorkstation = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(t.path).constData(), &otherWorkstation), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(otherWorkstation, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    add(editor, "Kept");
+    sqlite3_exec(otherWorkstation, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(otherWorkstation);
+    QVERIFY2(lastMessageText(t.f).contains("locked"), qPrintable(lastMessageText(t.f)));
+    QCOMPARE(editor->findChild<QLineEdit*>("NewItem")->text(), QString("Kept"));
+    click(editor, "Command1");
+    QCOMPARE(t.stored(), QStringList({"Kept"}));
+}
+
+void TestLookupListEditor::exitAndCloseBoxBringBackTheControlPanel_data() {
+    addWindowColumn();
+    QTest::addColumn<bool>("byCloseBox");
+    for (const bool byCloseBox : {false, true})
+        for (const char* window : kWindows)
+            QTest::addRow("%s %s", window, byCloseBox ? "close box" : "exit")
+                << QString(window) << byCloseBox;
+}
+
+void TestLookupListEditor::exitAndCloseBoxBringBackTheControlPanel() {
+    QFETCH(QString, window);
+    QFETCH(bool, byCloseBox);
+    ListEditorFixture t(window);
+    QWidget* editor = t.open();
+    if (byCloseBox)
+        editor->close();
+    else
+        click(editor, "Command3");
+    processDeferredDeletes();
+    QVERIFY(!t.f.program.windows.isLoaded(window));
+    QVERIFY(t.f.window<SetupSwitchboard>("SetupSwitchboard"));
+    QVERIFY(!t.f.ended);
+}
+
+QTEST_MAIN(TestLookupListEditor)
+#include "test_lookuplisteditor.moc"
