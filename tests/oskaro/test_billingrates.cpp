@@ -453,9 +453,8 @@ void TestBillingRates::closingWithoutSavingDropsEditsAndReturns() {
 
 void TestBillingRates::helpOpensTheBillingTopic() {
     OskaroFixture f;
-    const QString record = f.platform.path("help-topic");
-    QVERIFY(QDir().mkpath(f.platform.path("Windows")));
-    QVERIFY(makeRecordingProgram(f.platform.path("Windows/hh.exe"), record));
+    const QString record = installRecordingHelpViewer(f.platform);
+    QVERIFY(!record.isEmpty());
     f.setSetting(kProductKey, "Help Path", "C:\\Tovira\\Help\\");
     BillingRates* window = openBillingRates(f);
     button(window, "cmdHelp")->click();

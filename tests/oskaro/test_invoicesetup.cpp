@@ -53,23 +53,6 @@ bool isCoveredBy(QWidget* window, QWidget* control, QWidget* panel) {
     return found == panel || panel->isAncestorOf(found);
 }
 
-// A stand-in help viewer in the Windows folder that writes its arguments into a file.
-QString installRecordingHelpViewer(const TestPlatform& platform) {
-    const QString record = platform.path("help-topic");
-    QDir().mkpath(platform.path("Windows"));
-    QFile script(platform.path("Windows/hh.exe"));
-    if (!script.open(QIODevice::WriteOnly)) return {};
-    script.write(("#!/bin/sh\nprintf '%s' \"$*\" > '" + record + "'\n").toLocal8Bit());
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return record;
-}
-
-QString readText(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
-}
-
 const char* const kStems[] = {"CompanyName", "CompanyAddress", "CompanyPhone", "CompanyWebsite"};
 
 }  // namespace
@@ -552,7 +535,7 @@ void TestInvoiceSetup::helpOpensItsTopic() {
     f.setSetting(kProductKey, "Help Path", "C:\\Tovira\\Help\\");
     InvoiceSetup* editor = openInvoiceSetup(f);
     child<QPushButton>(editor, "cmdHelp")->click();
-    QTRY_COMPARE(readText(record),
+    QTRY_COMPARE(fileText(record),
                  QString("C:\\Tovira\\Help\\Tovira-Help.chm::/Invoice Setup.htm"));
     QCOMPARE(f.program.windows.find("InvoiceSetup"), editor);
 }

@@ -69,23 +69,6 @@ bool noticeShown(OskaroFixture& f) {
     return editor && child(editor, "Frame1")->isVisible();
 }
 
-// A stand-in help viewer in the Windows folder that writes its arguments into a file.
-QString installRecordingHelpViewer(const TestPlatform& platform) {
-    const QString record = platform.path("help-topic");
-    QDir().mkpath(platform.path("Windows"));
-    QFile script(platform.path("Windows/hh.exe"));
-    if (!script.open(QIODevice::WriteOnly)) return {};
-    script.write(("#!/bin/sh\nprintf '%s' \"$*\" > '" + record + "'\n").toLocal8Bit());
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return record;
-}
-
-QString readText(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
-}
-
 }  // namespace
 
 class TestLogoSetup : public QObject {
@@ -521,7 +504,7 @@ void TestLogoSetup::helpOpensItsTopic() {
     const QString record = installRecordingHelpViewer(f.platform);
     LogoSetup* window = openOverHeaderEditor(f);
     child<QPushButton>(window, "cmdHelp")->click();
-    QTRY_COMPARE(readText(record), QString("Tovira-Help.chm::/Letterhead Setup.htm"));
+    QTRY_COMPARE(fileText(record), QString("Tovira-Help.chm::/Letterhead Setup.htm"));
     QCOMPARE(f.window<LogoSetup>("LogoSetup"), window);
 }
 

@@ -11,6 +11,7 @@
 #include "oskaro/LookupListEditor.h"
 #include "oskaro/SetupSwitchboard.h"
 #include "tests/support/OskaroFixture.h"
+#include "tests/support/TestDatabase.h"
 #include "tools/DemoInstallation.h"
 
 namespace {
@@ -34,34 +35,6 @@ void rowPerWindow() {
     for (const char* window : kWindows) QTest::newRow(window) << QString(window);
 }
 
-// Statements run on the file past the window, as another workstation would.
-bool execute(const QString& path, const QString& sql) {
-    sqlite3* db = nullptr;
-    const bool done =
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
-            SQLITE_OK &&
-        sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return done;
-}
-
-QStringList texts(const QString& path, const QString& sql) {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* statement = nullptr;
-    QStringList found;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-            SQLITE_OK &&
-        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK)
-        while (sqlite3_step(statement) == SQLITE_ROW)
-            found << QString::fromUtf8(
-                reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return found;
-}
-
-QString sqlText(const QString& text) { return "'" + QString(text).replace("'", "''") + "'"; }
-
 // A lookup list window over a main database of its own, with the table's entries as given.
 struct ListEditorFixture {
     OskaroFixture f;
@@ -76,13 +49,13 @@ struct ListEditorFixture {
 
     void store(const QStringList& entries) const {
         for (const QString& entry : entries)
-            QVERIFY(execute(path, QString("INSERT INTO %1 (%2) VALUES (%3)")
-                                      .arg(layout.table, layout.column, sqlText(entry))));
+            QVERIFY(executeSql(path, QString("INSERT INTO %1 (%2) VALUES (%3)")
+                                         .arg(layout.table, layout.column, sqlText(entry))));
     }
     // The stored entries in the order they were added.
     QStringList stored() const {
-        return texts(path,
-                     QString("SELECT %1 FROM %2 ORDER BY ID").arg(layout.column, layout.table));
+        return queryTexts(
+            path, QString("SELECT %1 FROM %2 ORDER BY ID").arg(layout.column, layout.table));
     }
 
     LookupListEditor* open() {
@@ -248,7 +221,7 @@ void TestLookupListEditor::loadListsTheTableInItsOrder() {
     QFETCH(QString, window);
     ListEditorFixture t(window);
     t.store({"Zeta", "alpha", "Mid"});
-    QVERIFY(execute(
+    QVERIFY(executeSql(
         t.path, QString("INSERT INTO %1 (%2) VALUES (NULL)").arg(t.layout.table, t.layout.column)));
     QWidget* editor = t.open();
     QCOMPARE(listed(editor), QStringList({"alpha", "Mid", "Zeta"}));
@@ -363,7 +336,7 @@ void TestLookupListEditor::removalOfEntryGoneElsewhereRemovesNothingElse() {
     ListEditorFixture t("ExtendedWarrantyTypeEditor");
     t.store({"Alpha", "Bravo"});
     QWidget* editor = t.open();
-    QVERIFY(execute(t.path, "DELETE FROM WarrantyTypeTBL WHERE WarrantyType = 'Alpha'"));
+    QVERIFY(executeSql(t.path, "DELETE FROM WarrantyTypeTBL WHERE WarrantyType = 'Alpha'"));
     remove(t, editor, "Alpha", MessageAnswer::Ok);
     QCOMPARE(t.f.messages.last().title, QString("Item Not Found"));
     QVERIFY(lastMessageText(t.f).startsWith("' Alpha ' is no longer in the main database"));
@@ -388,7 +361,7 @@ void TestLookupListEditor::databaseThatCannotBeUsedIsNamedAndNothingIsLost() {
     QVERIFY(QFile::remove(t.path));
     if (fileContent.isEmpty()) {
         QVERIFY(createMainDatabase(t.path, false, nullptr));
-        QVERIFY(execute(t.path, "DROP TABLE RequestedServiceTBL"));
+        QVERIFY(executeSql(t.path, "DROP TABLE RequestedServiceTBL"));
     } else if (fileContent != "-") {
         QFile file(t.path);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(fileContent) == fileContent.size());

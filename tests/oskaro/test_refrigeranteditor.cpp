@@ -10,22 +10,10 @@
 #include "oskaro/RefrigerantEditor.h"
 #include "oskaro/SetupSwitchboard.h"
 #include "tests/support/OskaroFixture.h"
+#include "tests/support/TestDatabase.h"
 #include "tools/DemoInstallation.h"
 
 namespace {
-
-// Statements run on the file past the window, as another workstation would.
-bool execute(const QString& path, const QString& sql) {
-    sqlite3* db = nullptr;
-    const bool done =
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
-            SQLITE_OK &&
-        sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return done;
-}
-
-QString sqlText(const QString& text) { return "'" + QString(text).replace("'", "''") + "'"; }
 
 // A refrigerant editor over a main database of its own. Rows are written "type|pound|ounce",
 // stored prices in ten-thousandths of a dollar or NULL.
@@ -42,9 +30,9 @@ struct RefrigerantFixture {
     void store(const QStringList& rows) const {
         for (const QString& row : rows) {
             const QStringList values = row.split('|');
-            QVERIFY(execute(path, QString("INSERT INTO RefrigerantTypeTBL (RefrigerantType, "
-                                          "CostPerPound, CostPerOunce) VALUES (%1, %2, %3)")
-                                      .arg(sqlText(values[0]), values[1], values[2])));
+            QVERIFY(executeSql(path, QString("INSERT INTO RefrigerantTypeTBL (RefrigerantType, "
+                                             "CostPerPound, CostPerOunce) VALUES (%1, %2, %3)")
+                                         .arg(sqlText(values[0]), values[1], values[2])));
         }
     }
 
@@ -466,7 +454,7 @@ void TestRefrigerantEditor::typeGoneElsewhereChangesNothingElse() {
     QWidget* editor = t.open();
     doubleClick(editor, 0);
     typeInto(editor, "CostPerPound", "12");
-    QVERIFY(execute(t.path, "DELETE FROM RefrigerantTypeTBL WHERE RefrigerantType = 'R-22'"));
+    QVERIFY(executeSql(t.path, "DELETE FROM RefrigerantTypeTBL WHERE RefrigerantType = 'R-22'"));
     click(editor, "Command4");
     QCOMPARE(t.f.messages.last().title, QString("Item Not Found"));
     QVERIFY(t.f.messages.last().text.startsWith("' R-22 ' is no longer in the main database"));
@@ -475,7 +463,7 @@ void TestRefrigerantEditor::typeGoneElsewhereChangesNothingElse() {
     QCOMPARE(inputs(editor), QString("R-22|$12.00|$0.59"));  // kept, to be added again at will
     QVERIFY(!box(editor, "NewItem")->isReadOnly());
 
-    QVERIFY(execute(t.path, "DELETE FROM RefrigerantTypeTBL WHERE RefrigerantType = 'R-410A'"));
+    QVERIFY(executeSql(t.path, "DELETE FROM RefrigerantTypeTBL WHERE RefrigerantType = 'R-410A'"));
     removeEntry(t, editor, 1);
     QCOMPARE(t.f.messages.last().title, QString("Item Not Found"));
     QCOMPARE(t.stored(), QStringList({"R-134a|45000|2800"}));

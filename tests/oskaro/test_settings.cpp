@@ -61,15 +61,13 @@ const Seed kSettings[] = {
     {kInvoiceParametersKey, "Sales Tax Rate", "6.25%"},
 };
 
-bool seedSettings()
-{
+bool seedSettings() {
     for (const Seed& seed : kSettings)
         if (!writeSetting(seed.key, seed.name, seed.value)) return false;
     return true;
 }
 
-QByteArray readFile(const QString& path)
-{
+QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -90,8 +88,7 @@ private slots:
     void snapshotThatCannotBeWrittenSaysWhy();
 };
 
-void TestSettings::loadWithoutProductKeyLeavesEverythingEmpty()
-{
+void TestSettings::loadWithoutProductKeyLeavesEverythingEmpty() {
     TestPlatform platform;
     AppSettings settings;
     settings.applicationPath = "old";
@@ -105,8 +102,7 @@ void TestSettings::loadWithoutProductKeyLeavesEverythingEmpty()
     QCOMPARE(settings.headerItem(HeaderLine::CompanyWebsite).fontColor, QString());
 }
 
-void TestSettings::loadReadsEveryValue()
-{
+void TestSettings::loadReadsEveryValue() {
     TestPlatform platform;
     QVERIFY(seedSettings());
     AppSettings settings;
@@ -123,8 +119,7 @@ void TestSettings::loadReadsEveryValue()
     QCOMPARE(settings.rate(Rate::SalesTaxRate), QString("6.25%"));
 }
 
-void TestSettings::autoCheckConversion_data()
-{
+void TestSettings::autoCheckConversion_data() {
     QTest::addColumn<QString>("stored");  // "<none>" for no value
     QTest::addColumn<bool>("expected");
     QTest::newRow("no value") << "<none>" << false;
@@ -138,8 +133,7 @@ void TestSettings::autoCheckConversion_data()
     QTest::newRow("other text") << "Yes" << false;
 }
 
-void TestSettings::autoCheckConversion()
-{
+void TestSettings::autoCheckConversion() {
     QFETCH(QString, stored);
     QFETCH(bool, expected);
     TestPlatform platform;
@@ -149,27 +143,27 @@ void TestSettings::autoCheckConversion()
     QCOMPARE(settings.autoCheckForUpdates, expected);
 }
 
-void TestSettings::snapshotOfEmptySettings()
-{
+void TestSettings::snapshotOfEmptySettings() {
     TestPlatform platform;
     AppSettings settings;
     LoadSettings(settings);
     QCOMPARE(SettingsSnapshot(settings).contents(), readFile(fixturePath("snapshot/empty.ini")));
 }
 
-void TestSettings::snapshotWritersDiffer_data()
-{
+void TestSettings::snapshotWritersDiffer_data() {
     QTest::addColumn<QString>("writer");
     QTest::addColumn<QString>("fixture");
-    QTest::newRow("rates") << "rates" << "snapshot/settings.ini";
-    QTest::newRow("header") << "header" << "snapshot/invoice-setup.ini";
-    QTest::newRow("database") << "database" << "snapshot/database-setup.ini";
+    QTest::newRow("rates") << "rates"
+                           << "snapshot/settings.ini";
+    QTest::newRow("header") << "header"
+                            << "snapshot/invoice-setup.ini";
+    QTest::newRow("database") << "database"
+                              << "snapshot/database-setup.ini";
 }
 
 // Each saving window takes a few value lines from its own boxes; given the same registry, the
 // files differ only there.
-void TestSettings::snapshotWritersDiffer()
-{
+void TestSettings::snapshotWritersDiffer() {
     QFETCH(QString, writer);
     QFETCH(QString, fixture);
     TestPlatform platform;
@@ -196,8 +190,7 @@ void TestSettings::snapshotWritersDiffer()
     QCOMPARE(readFile(SettingsSnapshot::filePath()), readFile(fixturePath(fixture)));
 }
 
-void TestSettings::snapshotReplacesTheFileAndLivesInTheWindowsFolder()
-{
+void TestSettings::snapshotReplacesTheFileAndLivesInTheWindowsFolder() {
     TestPlatform platform;
     QCOMPARE(SettingsSnapshot::filePath(), platform.path("Windows/System32/Tovira.ini"));
     QVERIFY(seedSettings());
@@ -214,8 +207,7 @@ void TestSettings::snapshotReplacesTheFileAndLivesInTheWindowsFolder()
     qunsetenv("WinDir");
 }
 
-void TestSettings::snapshotThatCannotBeWrittenSaysWhy()
-{
+void TestSettings::snapshotThatCannotBeWrittenSaysWhy() {
     TestPlatform platform;
     // A Windows folder whose System32 is a file: nothing can be created inside it.
     const QString winDir = platform.path("Blocked");

@@ -284,9 +284,8 @@ void TestSetupSwitchboard::helpTopicGoesToTheHelpViewer() {
     QFETCH(QString, expected);
 
     OskaroFixture f;
-    const QString record = f.platform.path("help-topic");
-    QVERIFY(QDir().mkpath(f.platform.path("Windows")));
-    QVERIFY(makeRecordingProgram(f.platform.path("Windows/hh.exe"), record));
+    const QString record = installRecordingHelpViewer(f.platform);
+    QVERIFY(!record.isEmpty());
     f.setSetting(kProductKey, "Help Path", helpPath);
     LoadSettings(f.program.settings);
     ShowHelpTopic(f.program, topic);

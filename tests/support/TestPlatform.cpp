@@ -1,6 +1,7 @@
 #include "tests/support/TestPlatform.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 TestPlatform::TestPlatform() {
@@ -30,4 +31,10 @@ bool makeRecordingProgram(const QString& path, const QString& record) {
 QString fileText(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+}
+
+QString installRecordingHelpViewer(const TestPlatform& platform) {
+    const QString record = platform.path("help-topic");
+    QDir().mkpath(platform.path("Windows"));
+    return makeRecordingProgram(platform.path("Windows/hh.exe"), record) ? record : QString();
 }

@@ -25,6 +25,9 @@ private:
 QString fixturePath(const QString& name);
 // A stand-in program at path that writes its arguments into the file record when it starts.
 bool makeRecordingProgram(const QString& path, const QString& record);
+// A recording stand-in for the help viewer in the platform's Windows folder; returns the file
+// its arguments go to.
+QString installRecordingHelpViewer(const TestPlatform& platform);
 // A file's whole text; empty when it cannot be read.
 QString fileText(const QString& path);
 
