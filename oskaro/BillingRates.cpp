@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,8 +11,6 @@
 #include "oskaro/OskaroProgram.h"
 #include "oskaro/SettingsSnapshot.h"
 #include "platform/Controls.h"
-#include "platform/Twips.h"
-#include "platform/WindowsColor.h"
 
 namespace {
 
@@ -85,25 +82,10 @@ constexpr RateRow kRateRows[] = {
 };
 static_assert(std::size(kRateRows) == kRates.size());
 
-QFont boldVerdana(double points) {
-    QFont font = windowFont("Verdana", points);
-    font.setBold(true);
-    return font;
-}
-
-void setTextColors(QWidget* widget, unsigned text, unsigned background) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colorFromWindows(text));
-    palette.setColor(QPalette::Text, colorFromWindows(text));
-    palette.setColor(QPalette::Base, colorFromWindows(background));
-    widget->setPalette(palette);
-}
-
 QLabel* addCentredLabel(QWidget* parent, const char* name, const QString& caption,
                         const QRect& twips, unsigned color) {
-    QLabel* label = addLabel(parent, name, caption, twips);
-    label->setAlignment(Qt::AlignCenter);
-    setTextColors(label, color, kLightGrey);
+    QLabel* label = addLabel(parent, name, caption, twips, Qt::AlignCenter);
+    setTextColor(label, color);
     return label;
 }
 
@@ -112,8 +94,7 @@ QLabel* addCentredLabel(QWidget* parent, const char* name, const QString& captio
 BillingRates::BillingRates(OskaroProgram& program)
     : ProgramWindow(program.windows, kWindowName), m_program(program) {
     setFixedDialogFrame("Standard Rate Setup", 6990, 6690);
-    setBackgroundColor(this, kLightGrey);
-    setFont(boldVerdana(12));
+    setWindowLook(this, windowFont("Verdana", 12, true));
     buildHeading();
     buildRateBoxes();
     buildButtons();
@@ -128,15 +109,12 @@ void BillingRates::buildRateBoxes() {
     for (Rate rate : kRates) {
         const RateRow& row = kRateRows[std::size_t(rate)];
         addCentredLabel(this, row.labelName, row.labelCaption, row.labelTwips, kFieldLabelColor)
-            ->setFont(boldVerdana(9.75));
-        auto* box = new QLineEdit(this);
-        box->setObjectName(row.boxName);
-        placeInTwips(box, row.boxTwips.x(), row.boxTwips.y(), row.boxTwips.width(),
-                     row.boxTwips.height());
+            ->setFont(windowFont("Verdana", 9.75, true));
+        QLineEdit* box = addTextBox(this, row.boxName, row.boxTwips, Qt::AlignCenter);
         box->setToolTip(row.toolTip);
         box->setFrame(false);
-        box->setAlignment(Qt::AlignCenter);
-        setTextColors(box, kBlack, kWhite);
+        setTextColor(box, kBlack);
+        setBoxColor(box, kWhite);
         m_rateBoxes[std::size_t(rate)] = box;
     }
 }
@@ -144,7 +122,7 @@ void BillingRates::buildRateBoxes() {
 QPushButton* BillingRates::addCommandButton(const char* name, const QString& caption,
                                             const QRect& twips) {
     QPushButton* button = addButton(this, name, caption, twips);
-    button->setFont(boldVerdana(9.75));
+    button->setFont(windowFont("Verdana", 9.75, true));
     return button;
 }
 
@@ -154,21 +132,10 @@ void BillingRates::buildButtons() {
     QPushButton* help = addCommandButton("cmdHelp", "&Help", {2355, 6030, 2265, 540});
     connect(help, &QPushButton::clicked, this,
             [this] { ShowHelpTopic(m_program, kBillingSetupHelp); });
-    // Enter on a button that has the focus presses that button; anywhere else it presses "&Close".
-    save->setAutoDefault(true);
-    help->setAutoDefault(true);
-    m_close = addCommandButton("cmdCancel", "&Close", {4650, 6030, 2265, 540});
-    m_close->setDefault(true);
-    connect(m_close, &QPushButton::clicked, this, &ProgramWindow::unload);
-}
-
-// The window is no dialog, so Enter that no button takes goes to the default button here.
-void BillingRates::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        m_close->click();
-        return;
-    }
-    ProgramWindow::keyPressEvent(event);
+    QPushButton* close = addCommandButton("cmdCancel", "&Close", {4650, 6030, 2265, 540});
+    connect(close, &QPushButton::clicked, this, &ProgramWindow::unload);
+    // Enter in a box closes the window unsaved; no button answers Escape.
+    setDefaultButton(close);
 }
 
 void BillingRates::unloadHandling() { m_program.showSetupSwitchboard(); }

@@ -6,7 +6,6 @@
 #include "platform/WindowLife.h"
 
 class OskaroProgram;
-class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 
@@ -27,7 +26,6 @@ public:
 
 protected:
     void unloadHandling() override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildHeading();
@@ -39,5 +37,4 @@ private:
 
     OskaroProgram& m_program;
     std::array<QLineEdit*, kRates.size()> m_rateBoxes{};
-    QPushButton* m_close = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "oskaro/InvoiceSetup.h"
 
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,7 +11,6 @@
 #include "oskaro/OskaroProgram.h"
 #include "oskaro/SettingsSnapshot.h"
 #include "platform/Controls.h"
-#include "platform/Twips.h"
 #include "platform/WindowsColor.h"
 
 // Where and how one header line is shown.
@@ -31,44 +29,13 @@ constexpr unsigned kLightBlue = 0x00FBF3EC;  // RGB 236, 243, 251
 constexpr unsigned kDarkBlue = 0x00A6372B;   // RGB 43, 55, 166
 constexpr char kDesignFamily[] = "Verdana";
 
-void setTextColor(QWidget* widget, unsigned windowsColor) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colorFromWindows(windowsColor));
-    palette.setColor(QPalette::Text, colorFromWindows(windowsColor));
-    widget->setPalette(palette);
-}
-
-void setBoxColor(QWidget* box, unsigned windowsColor) {
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, colorFromWindows(windowsColor));
-    box->setPalette(palette);
-}
-
-// Set explicitly, so that the window's bold font does not pass on to the control.
-QFont designFont(double points, bool bold) {
-    QFont font = windowFont(kDesignFamily, points);
-    font.setBold(bold);
-    return font;
-}
-
-QFont boldFont(double points) { return designFont(points, true); }
-QFont regularFont(double points) { return designFont(points, false); }
-
-QLineEdit* addTextBox(QWidget* parent, const QString& name, const QRect& twips) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setAlignment(Qt::AlignCenter);
-    placeInTwips(box, twips.x(), twips.y(), twips.width(), twips.height());
-    return box;
-}
-
 // A label centred over a box of the given left and width.
 void addHeadingOver(QWidget* parent, const QString& caption, int left, int width, int top) {
     constexpr int kHeadingWidth = 1500;
     QLabel* heading = addLabel(parent, QString(), caption,
-                               {left + width / 2 - kHeadingWidth / 2, top, kHeadingWidth, 240});
-    heading->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-    heading->setFont(boldFont(8.25));
+                               {left + width / 2 - kHeadingWidth / 2, top, kHeadingWidth, 240},
+                               Qt::AlignHCenter | Qt::AlignBottom);
+    heading->setFont(windowFont(kDesignFamily, 8.25, true));
 }
 
 // The control name part of a header line: "Company Name" gives "CompanyName".
@@ -111,8 +78,7 @@ bool hasLetterhead(const QString& companyLogo) {
 InvoiceSetup::InvoiceSetup(OskaroProgram& program)
     : ProgramWindow(program.windows, kWindowName), m_program(program) {
     setFixedDialogFrame("Edit Company/Invoice Information", 11535, 4695);
-    setBackgroundColor(this, kLightGrey);
-    setFont(boldFont(9.75));
+    setWindowLook(this, windowFont(kDesignFamily, 9.75, true));
 
     QLabel* heading =
         addLabel(this, "lblCompanyInformation", "Company Information", {90, 180, 5070, 330});
@@ -140,42 +106,39 @@ InvoiceSetup::InvoiceSetup(OskaroProgram& program)
 void InvoiceSetup::buildItemRow(const ItemLayout& layout) {
     const QString stem = controlStem(layout.line);
     const int top = layout.top;
-    QLabel* caption = addLabel(this, "lbl" + stem, layout.caption, {90, top - 240, 5025, 240});
-    caption->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    QLabel* caption = addLabel(this, "lbl" + stem, layout.caption, {90, top - 240, 5025, 240},
+                               Qt::AlignLeft | Qt::AlignBottom);
     setTextColor(caption, kNavy);
     addHeadingOver(this, "Font Name", 5820, 2025, top - 240);
     addHeadingOver(this, "Font Size", 7890, 870, top - 240);
     addHeadingOver(this, "Font Style", 8805, 1230, top - 240);
 
     ItemRow& controls = row(layout.line);
-    controls.sample = addTextBox(this, stem, {90, top, 5025, 390});
+    controls.sample = addTextBox(this, stem, {90, top, 5025, 390}, Qt::AlignCenter);
     controls.sample->setFrame(false);
-    controls.sample->setFont(boldFont(8.25));
+    controls.sample->setFont(windowFont(kDesignFamily, 8.25, true));
     controls.sample->setToolTip(layout.toolTip);
     setBoxColor(controls.sample, kWhite);
 
     QPushButton* font = addButton(this, "cmd" + stem + "Font", "Font", {5160, top + 15, 615, 360});
-    font->setFont(boldFont(6.75));
-    controls.fontName = addTextBox(this, stem + "Font", {5820, top + 15, 2025, 360});
-    controls.fontSize = addTextBox(this, stem + "FontSize", {7890, top + 15, 870, 360});
-    controls.fontStyle = addTextBox(this, stem + "FontStyle", {8805, top + 15, 1230, 360});
+    font->setFont(windowFont(kDesignFamily, 6.75, true));
+    controls.fontName =
+        addTextBox(this, stem + "Font", {5820, top + 15, 2025, 360}, Qt::AlignCenter);
+    controls.fontSize =
+        addTextBox(this, stem + "FontSize", {7890, top + 15, 870, 360}, Qt::AlignCenter);
+    controls.fontStyle =
+        addTextBox(this, stem + "FontStyle", {8805, top + 15, 1230, 360}, Qt::AlignCenter);
     for (QLineEdit* display : {controls.fontName, controls.fontSize, controls.fontStyle}) {
         display->setReadOnly(true);
-        display->setFont(regularFont(8.25));
+        display->setFont(windowFont(kDesignFamily, 8.25));
         setBoxColor(display, kLightBlue);
     }
     QPushButton* color =
         addButton(this, "cmd" + stem + "FontColor", "Font Color", {10080, top + 15, 900, 360});
-    color->setFont(boldFont(6.75));
-    controls.colorBox = new QFrame(this);
-    controls.colorBox->setObjectName(stem + "FontColorBox");
-    controls.colorBox->setFrameShape(QFrame::Box);
+    color->setFont(windowFont(kDesignFamily, 6.75, true));
+    controls.colorBox = addOutline(this, stem + "FontColorBox", {11025, top + 15, 405, 360});
     controls.colorBox->setAutoFillBackground(true);
-    placeInTwips(controls.colorBox, 11025, top + 15, 405, 360);
 
-    // Enter on a focused button presses that button, not the default one.
-    font->setAutoDefault(true);
-    color->setAutoDefault(true);
     const HeaderLine line = layout.line;
     connect(font, &QPushButton::clicked, this, [this, line] { chooseFont(row(line)); });
     connect(color, &QPushButton::clicked, this, [this, line] { chooseColor(row(line)); });
@@ -185,8 +148,7 @@ void InvoiceSetup::buildButtons() {
     const auto bottomButton = [this](const char* name, const QString& caption, int left,
                                      int width) {
         QPushButton* button = addButton(this, name, caption, {left, 3975, width, 540});
-        button->setFont(regularFont(9.75));
-        button->setAutoDefault(true);
+        button->setFont(windowFont(kDesignFamily, 9.75));
         return button;
     };
     QPushButton* logo = bottomButton("cmdCompanyLogo", "&Letterhead/Logo", 90, 2010);
@@ -195,22 +157,23 @@ void InvoiceSetup::buildButtons() {
     bottomButton("cmdPrintBlankInvoice", "&Print  Blank Invoice", 4560, 2310);
     QPushButton* save = bottomButton("cmdUpdateReg", "&Save/Update", 6945, 1725);
     QPushButton* help = bottomButton("cmdHelp", "&Help", 8745, 1305);
-    m_close = bottomButton("cmdCancel", "&Close", 10125, 1320);
-    m_close->setToolTip("Close Company Information Setup");
-    m_close->setDefault(true);
+    QPushButton* close = bottomButton("cmdCancel", "&Close", 10125, 1320);
+    close->setToolTip("Close Company Information Setup");
 
     connect(logo, &QPushButton::clicked, this,
             [this] { m_program.windows.show<LogoSetup>(LogoSetup::kWindowName, m_program); });
     connect(save, &QPushButton::clicked, this, &InvoiceSetup::UpdateReg);
     connect(help, &QPushButton::clicked, this,
             [this] { ShowHelpTopic(m_program, kInvoiceSetupHelp); });
-    connect(m_close, &QPushButton::clicked, this, &ProgramWindow::unload);
+    connect(close, &QPushButton::clicked, this, &ProgramWindow::unload);
+    // Enter and Escape close the window unsaved.
+    setDefaultButton(close);
+    setCancelButton(close);
 }
 
 void InvoiceSetup::buildNotice() {
     m_notice = new QFrame(this);
-    m_notice->setObjectName("Frame1");
-    placeInTwips(m_notice, 75, 720, 11370, 2130);
+    placeControl(m_notice, "Frame1", {75, 720, 11370, 2130});
     setBackgroundColor(m_notice, kLightBlue);
     const char* lines[] = {
         "Company Letterhead or Logo is currently set for the Invoice Header.",
@@ -220,10 +183,10 @@ void InvoiceSetup::buildNotice() {
     };
     int top = 330;
     for (const char* line : lines) {
-        QLabel* label = addLabel(m_notice, QString(), line, {150, top, 11070, 480});
-        label->setAlignment(Qt::AlignCenter);
+        QLabel* label =
+            addLabel(m_notice, QString(), line, {150, top, 11070, 480}, Qt::AlignCenter);
         label->setWordWrap(true);
-        label->setFont(regularFont(8.25));
+        label->setFont(windowFont(kDesignFamily, 8.25));
         setTextColor(label, kDarkBlue);
         top += 480;
     }
@@ -251,7 +214,7 @@ void InvoiceSetup::showItem(ItemRow& controls, const InvoiceHeaderItem& item, do
     controls.fontStyle->setText(item.fontStyle);
 
     // The style words only switch bold or italic on; the box is designed bold.
-    QFont font = boldFont(pointsOrDefault(item.fontSize, defaultSize));
+    QFont font = windowFont(kDesignFamily, pointsOrDefault(item.fontSize, defaultSize), true);
     // A font that is not installed gives way to the design font.
     if (!item.font.isEmpty()) font.setFamilies({item.font, kDesignFamily});
     if (item.fontStyle == "Bold" || item.fontStyle == "Bold Italic") font.setBold(true);
@@ -345,16 +308,3 @@ void InvoiceSetup::UpdateINI() {
 }
 
 void InvoiceSetup::unloadHandling() { m_program.showSetupSwitchboard(); }
-
-void InvoiceSetup::keyPressEvent(QKeyEvent* event) {
-    // "&Close" is both the default and the cancel button.
-    switch (event->key()) {
-        case Qt::Key_Escape:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            m_close->click();
-            return;
-        default:
-            ProgramWindow::keyPressEvent(event);
-    }
-}

@@ -8,7 +8,6 @@
 
 class OskaroProgram;
 class QFrame;
-class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 
@@ -30,7 +29,6 @@ public:
 
 protected:
     void unloadHandling() override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The controls of one header line.
@@ -57,6 +55,5 @@ private:
 
     OskaroProgram& m_program;
     std::array<ItemRow, 4> m_rows;
-    QPushButton* m_close = nullptr;
     QFrame* m_notice = nullptr;
 };

@@ -4,7 +4,6 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QFrame>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,7 +19,6 @@
 #include "platform/Controls.h"
 #include "platform/Paths.h"
 #include "platform/Twips.h"
-#include "platform/WindowsColor.h"
 
 namespace {
 
@@ -35,21 +33,6 @@ constexpr char kNotChangedTitle[] = "Letterhead Not Changed";
 constexpr char kLargerText[] =
     "The image you selected is larger than the alotted area for the invoice header, you can use "
     "this image but the edges of the image will be cropped";
-
-void setColors(QWidget* widget, unsigned text, unsigned background) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colorFromWindows(text));
-    palette.setColor(QPalette::Text, colorFromWindows(text));
-    palette.setColor(QPalette::Base, colorFromWindows(background));
-    palette.setColor(QPalette::Window, colorFromWindows(background));
-    widget->setPalette(palette);
-}
-
-QFont boldFont(double points) {
-    QFont font = windowFont("Verdana", points);
-    font.setBold(true);
-    return font;
-}
 
 // Copies source over destination whole, or leaves destination as it was; the reason on failure.
 QString copyReplacing(const QString& source, const QString& destination) {
@@ -94,32 +77,25 @@ QString placeInLetterheadFolder(const QString& source, const QString& folder,
 LogoSetup::LogoSetup(OskaroProgram& program)
     : ProgramWindow(program.windows, kWindowName), m_program(program) {
     setFixedDialogFrame("Letterhead/Logo Setup", 10260, 4515);
-    setBackgroundColor(this, kLightGrey);
-    setFont(boldFont(9.75));
+    setWindowLook(this, windowFont("Verdana", 9.75, true));
 
-    auto* area = new QFrame(this);
-    area->setObjectName("Shape1");
-    area->setFrameStyle(QFrame::Box | QFrame::Plain);
-    placeInTwips(area, kArea.x(), kArea.y(), kArea.width(), kArea.height());
+    addOutline(this, "Shape1", kArea);
     m_preview = addLabel(this, "pb1", QString(), {1710, 765, 6750, 1500});
-    m_preview->setAutoFillBackground(true);
-    setColors(m_preview, 0, kWindowBackground);
+    setBackgroundColor(m_preview, kWindowBackground);
     m_preview->setToolTip(
         "Displays current company letterhead/logo - Maximum image size without image cropping is "
         "450 pixels x 100 pixels");
 
-    QLabel* current = addLabel(this, "Label1", "Current Letterhead/Logo", {3750, 2895, 2760, 285});
-    current->setAlignment(Qt::AlignCenter);
-    setColors(current, kDarkNavy, kLightGrey);
+    QLabel* current = addLabel(this, "Label1", "Current Letterhead/Logo", {3750, 2895, 2760, 285},
+                               Qt::AlignCenter);
+    setTextColor(current, kDarkNavy);
 
-    m_logoName = new QLineEdit(this);
-    m_logoName->setObjectName("LogoName");
+    m_logoName = addTextBox(this, "LogoName", {15, 3240, 10215, 315}, Qt::AlignCenter);
     m_logoName->setReadOnly(true);
     m_logoName->setFrame(false);
-    m_logoName->setAlignment(Qt::AlignCenter);
-    m_logoName->setFont(boldFont(8.25));
-    setColors(m_logoName, kDarkBlue, kLightGrey);
-    placeInTwips(m_logoName, 15, 3240, 10215, 315);
+    m_logoName->setFont(windowFont("Verdana", 8.25, true));
+    setTextColor(m_logoName, kDarkBlue);
+    setBoxColor(m_logoName, kLightGrey);
     m_logoName->installEventFilter(this);
     connect(m_logoName, &QLineEdit::textChanged, this, &LogoSetup::logoNameChanged);
 

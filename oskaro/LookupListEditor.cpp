@@ -10,7 +10,6 @@
 #include "oskaro/OskaroProgram.h"
 #include "platform/Controls.h"
 #include "platform/Recordset.h"
-#include "platform/Twips.h"
 
 namespace {
 
@@ -64,8 +63,6 @@ constexpr LookupListLayout kManufacturers = {
 // Every control of the window spans its width.
 constexpr QRect rowTwips(int top, int height) { return {195, top, 8100, height}; }
 
-QFont verdana(double points) { return windowFont("Verdana", points); }
-
 }  // namespace
 
 const LookupListLayout& LookupListEditor::warrantyTypes() { return kWarrantyTypes; }
@@ -104,15 +101,8 @@ QString LookupListEditor::listQuery() const {
         .arg(m_layout.table, m_layout.column);
 }
 
-// The whole table is read before the list changes, so a failed read leaves the list as it was.
 void LookupListEditor::fillList(Recordset& rows) {
-    QList<QStringList> entries;
-    rows.requery();
-    for (; !rows.eof(); rows.moveNext()) {
-        const FieldValue& value = rows.field(m_layout.column);
-        if (!value.isNull()) entries.append(QStringList{value.toString()});
-    }
-    ListEditor::showEntries(m_list, entries);
+    ListEditor::showRows(m_list, rows, {{m_layout.column}});
 }
 
 void LookupListEditor::addEntry() {
@@ -142,40 +132,33 @@ void LookupListEditor::removeSelectedEntry() {
 
 namespace ListEditor {
 
-void setWindowLook(QWidget* window) {
-    setBackgroundColor(window, kLightGrey);
-    window->setFont(windowFont("MS Sans Serif", 8.25));
-}
+void setWindowLook(QWidget* window) { ::setWindowLook(window, windowFont("MS Sans Serif", 8.25)); }
 
 QLabel* addInstruction(QWidget* window, const char* name, const QString& text, const QRect& twips) {
-    QLabel* label = addLabel(window, name, text, twips);
+    QLabel* label = addLabel(window, name, text, twips, Qt::AlignLeft | Qt::AlignTop);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setFont(verdana(8.25));
+    label->setFont(windowFont("Verdana", 8.25));
     return label;
 }
 
 QLineEdit* addTextBox(QWidget* window, const char* name, const QRect& twips) {
-    auto* box = new QLineEdit(window);
-    box->setObjectName(name);
-    placeInTwips(box, twips.x(), twips.y(), twips.width(), twips.height());
-    box->setFont(verdana(9.75));
+    QLineEdit* box = ::addTextBox(window, name, twips);
+    box->setFont(windowFont("Verdana", 9.75));
     return box;
 }
 
 QPushButton* addCommand(QWidget* window, const char* name, const QString& caption,
                         const QRect& twips) {
     QPushButton* button = addButton(window, name, caption, twips);
-    button->setFont(verdana(9.75));
+    button->setFont(windowFont("Verdana", 9.75));
     return button;
 }
 
 QTreeWidget* addReportList(QWidget* window, const QRect& twips,
                            std::initializer_list<double> widthDivisors) {
     auto* list = new QTreeWidget(window);
-    list->setObjectName("ListView1");
-    placeInTwips(list, twips.x(), twips.y(), twips.width(), twips.height());
+    placeControl(list, "ListView1", twips);
     list->setColumnCount(int(widthDivisors.size()));
     list->setHeaderLabels(QStringList(qsizetype(widthDivisors.size()), QString()));
     list->header()->setStretchLastSection(false);
@@ -199,6 +182,21 @@ void showEntries(QTreeWidget* list, const QList<QStringList>& rows) {
     for (const QStringList& row : rows) items.append(new QTreeWidgetItem(row));
     list->clear();
     list->addTopLevelItems(items);
+}
+
+QString plainText(const FieldValue& value) { return value.toString(); }
+
+void showRows(QTreeWidget* list, Recordset& rows, std::initializer_list<ListColumn> columns) {
+    QList<QStringList> entries;
+    rows.requery();
+    for (; !rows.eof(); rows.moveNext()) {
+        if (rows.field(columns.begin()->field).isNull()) continue;
+        QStringList texts;
+        for (const ListColumn& column : columns)
+            texts.append(column.text(rows.field(column.field)));
+        entries.append(texts);
+    }
+    showEntries(list, entries);
 }
 
 bool showList(OskaroProgram& program, const QString& query, const ListFiller& fill) {

@@ -10,6 +10,7 @@
 #include "platform/WindowLife.h"
 
 class Connection;
+class FieldValue;
 class OskaroProgram;
 class QLabel;
 class QLineEdit;
@@ -82,6 +83,20 @@ QTreeWidget* addReportList(QWidget* window, const QRect& twips,
 QTreeWidgetItem* selectedEntry(const QTreeWidget* list);
 // Replaces the list's entries, one per row of column texts.
 void showEntries(QTreeWidget* list, const QList<QStringList>& rows);
+
+// A value as a list shows it, when its column gives no other way.
+QString plainText(const FieldValue& value);
+
+// A column of a list: the record set field it shows and how its value is written.
+struct ListColumn {
+    const char* field;
+    QString (*text)(const FieldValue& value) = &plainText;
+};
+
+// Refills the list from the record set, run again from its start: one entry per row whose
+// first column's field is not Null, in the record set's order. The whole record set is read
+// before the list changes, so a failed read leaves the list as it was.
+void showRows(QTreeWidget* list, Recordset& rows, std::initializer_list<ListColumn> columns);
 
 // Fills a window's list from the rows of a record set.
 using ListFiller = std::function<void(Recordset&)>;

@@ -10,8 +10,7 @@ PendingEditor::PendingEditor(OskaroProgram& program, const PendingEditorLayout& 
       m_program(program),
       m_returnsToSetupSwitchboard(layout.returnsToSetupSwitchboard) {
     setFixedDialogFrame(layout.caption, 6000, 3000);
-    setBackgroundColor(this, kLightGrey);
-    setFont(windowFont("Verdana", 9.75));
+    setWindowLook(this, windowFont("Verdana", 9.75));
     QPushButton* close =
         addButton(this, layout.closeButtonName, layout.closeButtonCaption, {2000, 2200, 2000, 465});
     connect(close, &QPushButton::clicked, this, &ProgramWindow::unload);

@@ -54,11 +54,8 @@ void formatAsPrice(QLineEdit* box) {
 
 void addColumnCaption(QWidget* window, const char* name, const QString& caption,
                       const QRect& twips) {
-    QLabel* label = addLabel(window, name, caption, twips);
-    QFont font = windowFont("MS Sans Serif", 8.25);
-    font.setBold(true);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignCenter);
+    addLabel(window, name, caption, twips, Qt::AlignCenter)
+        ->setFont(windowFont("MS Sans Serif", 8.25, true));
 }
 
 // Focus that leaves for another control of the window; not a change of the active window or a
@@ -178,18 +175,11 @@ void RefrigerantEditor::clearInputs() {
     m_costPerOunce->clear();
 }
 
-// A row without a type is left out together with its prices. The whole table is read before the
-// list changes, so a failed read leaves the list as it was.
+// A row without a type is left out together with its prices.
 void RefrigerantEditor::fillList(Recordset& rows) {
-    QList<QStringList> entries;
-    rows.requery();
-    for (; !rows.eof(); rows.moveNext()) {
-        const FieldValue& type = rows.field(u"RefrigerantType");
-        if (type.isNull()) continue;
-        entries.append({type.toString(), priceText(rows.field(u"CostPerPound")),
-                        priceText(rows.field(u"CostPerOunce"))});
-    }
-    ListEditor::showEntries(m_list, entries);
+    ListEditor::showRows(
+        m_list, rows,
+        {{"RefrigerantType"}, {"CostPerPound", &priceText}, {"CostPerOunce", &priceText}});
 }
 
 void RefrigerantEditor::loadList() {

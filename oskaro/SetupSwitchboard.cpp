@@ -22,8 +22,7 @@ constexpr QRect kFrame3{300, 3300, 9825, 1140};
 SetupSwitchboard::SetupSwitchboard(OskaroProgram& program)
     : ProgramWindow(program.windows, kWindowName), m_program(program) {
     setFixedDialogFrame("Tovira - Setup Control Panel", 10425, 4785, TaskbarButton::Shown);
-    setBackgroundColor(this, kLightGrey);
-    setFont(windowFont("Verdana", 9.75));
+    setWindowLook(this, windowFont("Verdana", 9.75));
     buildMainSetupOptions();
     buildDropdownListEditors();
     buildExitButtons();

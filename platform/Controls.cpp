@@ -1,41 +1,63 @@
 #include "platform/Controls.h"
 
+#include <initializer_list>
+
 #include <QFont>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "platform/Twips.h"
 #include "platform/WindowsColor.h"
 
-QFont windowFont(const QString& family, double points) {
-    QFont font(family);
-    font.setPointSizeF(points);
-    return font;
-}
-
-void setBackgroundColor(QWidget* widget, unsigned windowsColor) {
-    QPalette palette = widget->palette();
-    const QColor color = colorFromWindows(windowsColor);
-    palette.setColor(QPalette::Window, color);
-    palette.setColor(QPalette::Button, color);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 namespace {
 
-void place(QWidget* widget, const QString& name, const QRect& twips) {
-    widget->setObjectName(name);
-    placeInTwips(widget, twips.x(), twips.y(), twips.width(), twips.height());
+void setColor(QWidget* widget, std::initializer_list<QPalette::ColorRole> roles,
+              unsigned windowsColor) {
+    QPalette palette = widget->palette();
+    for (const QPalette::ColorRole role : roles)
+        palette.setColor(role, colorFromWindows(windowsColor));
+    widget->setPalette(palette);
 }
 
 }  // namespace
 
+QFont windowFont(const QString& family, double points, bool bold) {
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+void setBackgroundColor(QWidget* widget, unsigned windowsColor) {
+    setColor(widget, {QPalette::Window, QPalette::Button}, windowsColor);
+    widget->setAutoFillBackground(true);
+}
+
+void setTextColor(QWidget* widget, unsigned windowsColor) {
+    setColor(widget, {QPalette::WindowText, QPalette::Text}, windowsColor);
+}
+
+void setBoxColor(QWidget* widget, unsigned windowsColor) {
+    setColor(widget, {QPalette::Base}, windowsColor);
+}
+
+void setWindowLook(QWidget* window, const QFont& font) {
+    setBackgroundColor(window, kLightGrey);
+    window->setFont(font);
+}
+
+void placeControl(QWidget* control, const QString& name, const QRect& twips) {
+    control->setObjectName(name);
+    placeInTwips(control, twips.x(), twips.y(), twips.width(), twips.height());
+}
+
 QPushButton* addButton(QWidget* parent, const QString& name, const QString& caption,
                        const QRect& twips, unsigned windowsColor) {
     auto* button = new QPushButton(caption, parent);
-    place(button, name, twips);
+    placeControl(button, name, twips);
     setBackgroundColor(button, windowsColor);
     return button;
 }
@@ -43,12 +65,29 @@ QPushButton* addButton(QWidget* parent, const QString& name, const QString& capt
 QGroupBox* addFrame(QWidget* parent, const QString& name, const QString& caption,
                     const QRect& twips) {
     auto* frame = new QGroupBox(caption, parent);
-    place(frame, name, twips);
+    placeControl(frame, name, twips);
     return frame;
 }
 
-QLabel* addLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& twips) {
+QFrame* addOutline(QWidget* parent, const QString& name, const QRect& twips) {
+    auto* outline = new QFrame(parent);
+    placeControl(outline, name, twips);
+    outline->setFrameStyle(QFrame::Box | QFrame::Plain);
+    return outline;
+}
+
+QLabel* addLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& twips,
+                 Qt::Alignment alignment) {
     auto* label = new QLabel(caption, parent);
-    place(label, name, twips);
+    placeControl(label, name, twips);
+    label->setAlignment(alignment);
     return label;
+}
+
+QLineEdit* addTextBox(QWidget* parent, const QString& name, const QRect& twips,
+                      Qt::Alignment alignment) {
+    auto* box = new QLineEdit(parent);
+    placeControl(box, name, twips);
+    box->setAlignment(alignment);
+    return box;
 }

@@ -4,8 +4,10 @@
 #include <QString>
 
 class QFont;
+class QFrame;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -14,12 +16,29 @@ class QWidget;
 inline constexpr unsigned kLightGrey = 0x00E0E0E0;
 inline constexpr unsigned kSilver = 0x00C0C0C0;
 
-QFont windowFont(const QString& family, double points);
+// Bold or not is always set, so a control never takes the boldness of its window's font.
+QFont windowFont(const QString& family, double points, bool bold = false);
+
+// The fill of a window or control, also the face of a button.
 void setBackgroundColor(QWidget* widget, unsigned windowsColor);
+// The colour of a control's text, for labels and text boxes alike.
+void setTextColor(QWidget* widget, unsigned windowsColor);
+// The fill of a text box behind its text.
+void setBoxColor(QWidget* widget, unsigned windowsColor);
+// What every window has: the light grey background and its own default font.
+void setWindowLook(QWidget* window, const QFont& font);
+
+// Gives a control its control name as object name, and its place.
+void placeControl(QWidget* control, const QString& name, const QRect& twips);
 
 // A graphical-style command button of the given colour, named after its control.
 QPushButton* addButton(QWidget* parent, const QString& name, const QString& caption,
                        const QRect& twips, unsigned windowsColor = kSilver);
 QGroupBox* addFrame(QWidget* parent, const QString& name, const QString& caption,
                     const QRect& twips);
-QLabel* addLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& twips);
+// A rectangle outlined in a thin line, as a shape control or a colour swatch.
+QFrame* addOutline(QWidget* parent, const QString& name, const QRect& twips);
+QLabel* addLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& twips,
+                 Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+QLineEdit* addTextBox(QWidget* parent, const QString& name, const QRect& twips,
+                      Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);

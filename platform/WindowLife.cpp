@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 
 #include "platform/Twips.h"
@@ -31,6 +33,44 @@ void ProgramWindow::setFixedDialogFrame(const QString& caption, double widthTwip
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
+}
+
+void ProgramWindow::setDefaultButton(QPushButton* button) {
+    m_defaultButton = button;
+    button->setDefault(true);
+    letFocusedButtonsTakeEnter();
+}
+
+void ProgramWindow::setCancelButton(QPushButton* button) {
+    m_cancelButton = button;
+    letFocusedButtonsTakeEnter();
+}
+
+// The default button takes Enter as the default one; were it auto-default too, Qt would drop
+// its default mark when it loses the focus.
+void ProgramWindow::letFocusedButtonsTakeEnter() {
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(button != m_defaultButton);
+}
+
+QPushButton* ProgramWindow::buttonPressedBy(int key) const {
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return m_defaultButton;
+        case Qt::Key_Escape:
+            return m_cancelButton;
+        default:
+            return nullptr;
+    }
+}
+
+// Keys reach the window when the focused control leaves them.
+void ProgramWindow::keyPressEvent(QKeyEvent* event) {
+    if (QPushButton* button = buttonPressedBy(event->key()))
+        button->click();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void ProgramWindow::closeEvent(QCloseEvent* event) {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+class QKeyEvent;
+class QPushButton;
 class WindowLife;
 
 // A window of a program: loaded when created, unloaded when closed. Closing it, by a button or by
@@ -28,13 +30,26 @@ protected:
     // box and no minimise or maximise buttons.
     void setFixedDialogFrame(const QString& caption, double widthTwips, double heightTwips,
                              TaskbarButton taskbarButton = TaskbarButton::Hidden);
+    // Default and cancel buttons, as in a dialog: Enter that no focused command button takes
+    // presses the default button, Escape the cancel button. Set them once the window's buttons
+    // are built: from then on a command button that has the focus takes Enter itself.
+    void setDefaultButton(QPushButton* button);
+    void setCancelButton(QPushButton* button);
     // Runs when the window is unloaded, however that is caused.
     virtual void unloadHandling() {}
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     WindowLife& life() const { return m_life; }
 
 private:
+    void letFocusedButtonsTakeEnter();
+    // The default button for Enter, the cancel button for Escape; null for other keys or when
+    // the window has no such button.
+    QPushButton* buttonPressedBy(int key) const;
+
     WindowLife& m_life;
+    QPointer<QPushButton> m_defaultButton;
+    QPointer<QPushButton> m_cancelButton;
 };
 
 // The windows of one program: show loads a window if it is not loaded; the program ends when its

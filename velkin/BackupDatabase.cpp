@@ -22,15 +22,9 @@ constexpr char kCountdownStart[] = "10";
 
 QLabel* addTextLabel(QWidget* window, const char* name, const QString& caption, const QRect& twips,
                      double points, Qt::Alignment horizontal) {
-    QLabel* label = addLabel(window, name, caption, twips);
+    QLabel* label = addLabel(window, name, caption, twips, horizontal | Qt::AlignTop);
     label->setFont(windowFont("Verdana", points));
-    label->setAlignment(horizontal | Qt::AlignTop);
     return label;
-}
-
-// Label1 keeps its line when it is moved to the middle of the window.
-void placeLabel1(QLabel* label1, double left, int width) {
-    placeInTwips(label1, left, kLabel1.top(), width, kLabel1.height());
 }
 
 }  // namespace
@@ -38,8 +32,7 @@ void placeLabel1(QLabel* label1, double left, int width) {
 BackupDatabase::BackupDatabase(VelkinProgram& program)
     : ProgramWindow(program.windows, kWindowName), m_program(program) {
     setFixedDialogFrame("Backing up Database", kWidthTwips, kHeightTwips);
-    setBackgroundColor(this, kLightGrey);
-    setFont(windowFont("Verdana", 12));
+    setWindowLook(this, windowFont("Verdana", 12));
     buildLabels();
     buildButtons();
     buildTimers();
@@ -95,10 +88,8 @@ void BackupDatabase::showNoBackupPath() {
         "Unable to Backup Database, No default Database Backup Path Found, Please run the Velkin "
         "Utility Program to configure the Default Backup Path.",
         MessageIcon::Critical);
-    m_label2->hide();
-    m_label3->hide();
-    placeLabel1(m_label1, kWidthTwips / 2.0 - kUnableLabel1Width / 1.95, kUnableLabel1Width);
-    m_label1->setText("Unable to Backup Database");
+    showInsteadOfCountdown("Unable to Backup Database",
+                           kWidthTwips / 2.0 - kUnableLabel1Width / 1.95, kUnableLabel1Width);
     m_command2->show();
 }
 
@@ -125,10 +116,16 @@ void BackupDatabase::showBackupComplete() {
     m_command1->setEnabled(false);
     m_timer3->setEnabled(true);
     m_timer2->setEnabled(false);
+    showInsteadOfCountdown("Backup Complete", kWidthTwips / 2.0 - kLabel1.width() / 2.6,
+                           kLabel1.width());
+}
+
+// Label1 alone on the countdown's line, moved towards the middle of the window.
+void BackupDatabase::showInsteadOfCountdown(const QString& text, double left, int width) {
     m_label2->hide();
     m_label3->hide();
-    placeLabel1(m_label1, kWidthTwips / 2.0 - kLabel1.width() / 2.6, kLabel1.width());
-    m_label1->setText("Backup Complete");
+    placeInTwips(m_label1, left, kLabel1.top(), width, kLabel1.height());
+    m_label1->setText(text);
 }
 
 void BackupDatabase::askToRetry() {

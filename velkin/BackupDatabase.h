@@ -29,6 +29,7 @@ private:
     void countDown();
     void backUp();
     void showBackupComplete();
+    void showInsteadOfCountdown(const QString& text, double left, int width);
     void askToRetry();
     void restartCountdown();
     void openOskaro();
