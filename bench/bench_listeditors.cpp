@@ -1,6 +1,17 @@
-// Times the dropdown list editors over tables of 10,000 rows: the load of each window and an add
-// with the refresh that follows, next to filling the same list widget from memory with the same
-// rows. What the database layer adds to a load or an add should stay below what the widget costs.
+// Times the dropdown list editors over tables of 10,000 rows against the list widget they fill.
+//
+// Each round times, one right after the other, so that a busy machine weighs on all of them
+// alike: the window loading over an empty table (the window's own building), the window loading
+// over the full table, the same list widget filled from memory with the same rows (into the empty
+// list, as a load does, and over the full list, as a refresh does; the latter after the load and
+// after the add, averaged), an add with the refresh that follows, one durable insert by the engine
+// alone into the same file (the wait for the disk that every saved change needs), and the layer
+// alone doing what a load and an add ask of it. The database layer's share in the window is
+//   load:             load - load over an empty table - widget's fill
+//   add then refresh: add - widget's refresh
+// which also holds the window's own work of turning each row into list texts; the layer alone
+// is timed from opening the file to closing it. Each must be at most what the widget itself
+// costs in the same step. Figures are medians over the rounds.
 //
 // Usage: QT_QPA_PLATFORM=offscreen bench_listeditors [folder]
 // The databases are made in the folder (default: a temporary folder) and removed afterwards.
@@ -16,6 +27,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 
 #include "oskaro/LookupListEditor.h"
@@ -23,6 +35,7 @@
 #include "platform/Connection.h"
 #include "platform/ConnectionString.h"
 #include "platform/Currency.h"
+#include "platform/FieldValue.h"
 #include "platform/Recordset.h"
 #include "tests/support/OskaroFixture.h"
 #include "tools/DemoInstallation.h"
@@ -30,11 +43,32 @@
 namespace {
 
 constexpr int kRows = 10000;
-constexpr int kRounds = 11;
+constexpr int kRounds = 31;
 
 void print(const QString& line) {
     static QTextStream out(stdout);
     out << line << Qt::endl;
+}
+
+// The list widget's own cost: the same entries, from memory, with no database in between.
+void fillList(QTreeWidget* list, const QList<QStringList>& entries) {
+    QList<QTreeWidgetItem*> items;
+    items.reserve(entries.size());
+    for (const QStringList& entry : entries) items.append(new QTreeWidgetItem(entry));
+    list->clear();
+    list->addTopLevelItems(items);
+}
+
+QString loadAverage() {
+    QFile file("/proc/loadavg");
+    if (!file.open(QIODevice::ReadOnly)) return "unknown";
+    return QString::fromLatin1(file.readAll()).section(' ', 0, 2);
+}
+
+// The offscreen platform cannot raise windows and says so for each one shown.
+void dropRaiseWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (!text.contains("does not support raise()"))
+        fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
 }
 
 // One list editor: its table and how a row is stored and listed.
@@ -45,8 +79,7 @@ struct EditorCase {
     std::function<QStringList(int)> listed;  // what the list shows for row n
     std::function<ProgramWindow*(OskaroProgram&)> open;
     QString listQuery;
-    QStringList columns;                                    // the columns listed
-    std::function<QStringList(const Recordset&)> rowTexts;  // as the window reads a row
+    QStringList columns;  // the columns listed
 };
 
 QString entryText(int n) { return QString("Entry %1").arg(n, 5, 10, QChar('0')); }
@@ -62,17 +95,11 @@ EditorCase lookupCase(const LookupListLayout& layout) {
                 return program.windows.show<LookupListEditor>(layout.windowName, program, layout);
             },
             QString("SELECT * FROM %1 ORDER BY %2 COLLATE NOCASE").arg(layout.table, layout.column),
-            {layout.column},
-            [column = QString(layout.column)](const Recordset& rows) {
-                return QStringList{rows.field(column).toString()};
-            }};
+            {layout.column}};
 }
 
 EditorCase refrigerantCase() {
     const auto price = [](qint64 units) { return Currency::fromUnits(units).toPriceText(); };
-    const auto shownPrice = [](const FieldValue& value) {
-        return value.isNull() ? QString() : value.toCurrency().toPriceText();
-    };
     return {RefrigerantEditor::kWindowName,
             "INSERT INTO RefrigerantTypeTBL (RefrigerantType, CostPerPound, CostPerOunce) "
             "VALUES (?, ?, ?)",
@@ -88,15 +115,10 @@ EditorCase refrigerantCase() {
                                                                program);
             },
             "SELECT * FROM RefrigerantTypeTBL",
-            {"RefrigerantType", "CostPerPound", "CostPerOunce"},
-            [shownPrice](const Recordset& rows) {
-                return QStringList{rows.field(u"RefrigerantType").toString(),
-                                   shownPrice(rows.field(u"CostPerPound")),
-                                   shownPrice(rows.field(u"CostPerOunce"))};
-            }};
+            {"RefrigerantType", "CostPerPound", "CostPerOunce"}};
 }
 
-// Rows go in shuffled, so the list query has real sorting to do.
+// Rows go in shuffled, so the list query has real ordering to do.
 int shuffled(int n) { return int((qint64(n) * 7919) % kRows); }
 
 bool fillTable(const QString& path, const EditorCase& editor, int rows) {
@@ -136,50 +158,96 @@ double median(QList<double> times) {
     return times.at(times.size() / 2);
 }
 
+// Per round; the layer's shares are taken within a round, then the median over the rounds.
 struct Figures {
-    QList<double> emptyLoad, load, add, memory;
-    QList<double> layerRead, layerUpdate, layerReread, engineInsert;
+    QList<double> emptyLoad, load, add, widgetFill, widgetRefresh, loadShare, addShare,
+        engineCommit, layerLoad, layerAdd;
 };
 
-QString ms(double value) { return QString::number(value, 'f', 1).rightJustified(7) + " ms"; }
+QString ms(double value) { return QString::number(value, 'f', 1) + " ms"; }
 
-QList<QStringList> readAll(const EditorCase& editor, Recordset& rows) {
-    QList<QStringList> texts;
+// Every row's listed values, read as the windows read them but not turned into list texts.
+void readListedValues(const EditorCase& editor, Recordset& rows) {
+    QList<FieldValue> values;
+    values.reserve(qsizetype(kRows + kRounds + 1) * editor.columns.size());
     rows.requery();
-    for (; !rows.eof(); rows.moveNext()) texts.append(editor.rowTexts(rows));
-    return texts;
+    for (; !rows.eof(); rows.moveNext())
+        for (const QString& column : editor.columns) values.append(rows.field(column));
 }
 
-// The layer alone, step by step as an add uses it: open and read; add one row; read again.
+// The layer alone, as a load and as an add use it: from opening the file to closing it.
 void timeLayerAlone(const QString& path, const EditorCase& editor, int round, Figures& figures) {
-    Connection connection;
-    Recordset rows;
-    figures.layerRead << milliseconds([&] {
+    const auto openList = [&](Connection& connection, Recordset& rows) {
         connection.open(connectionStringForDatabase(path));
         rows.open(connection, editor.listQuery);
-        readAll(editor, rows);
+    };
+    figures.layerLoad << milliseconds([&] {
+        Connection connection;
+        Recordset rows;
+        openList(connection, rows);
+        readListedValues(editor, rows);
     });
-    rows.open(connection, editor.listQuery);
-    figures.layerUpdate << milliseconds([&] {
+    figures.layerAdd << milliseconds([&] {
+        Connection connection;
+        Recordset rows;
+        openList(connection, rows);
         rows.addNew();
         const QStringList values = editor.listed(kRows + round);
         for (int at = 0; at < values.size(); ++at) rows.setField(editor.columns[at], values[at]);
         rows.update();
+        readListedValues(editor, rows);
     });
-    figures.layerReread << milliseconds([&] { readAll(editor, rows); });
 }
 
-// What one durable insert costs the engine itself, without the layer.
-void timeEngineInsert(const QString& path, const EditorCase& editor, int round, Figures& figures) {
+// What one durable insert costs the engine itself, without the layer: mostly the wait until
+// the disk holds the commit.
+double engineCommit(const QString& path, const EditorCase& editor, int round) {
     sqlite3* db = nullptr;
     sqlite3_stmt* insert = nullptr;
     sqlite3_open(QFile::encodeName(path).constData(), &db);
     sqlite3_prepare_v2(db, editor.insert.toUtf8().constData(), -1, &insert, nullptr);
     const QByteArray text = entryText(2 * kRows + round).toUtf8();
     sqlite3_bind_text(insert, 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-    figures.engineInsert << milliseconds([&] { sqlite3_step(insert); });
+    const double time = milliseconds([&] { sqlite3_step(insert); });
     sqlite3_finalize(insert);
     sqlite3_close(db);
+    return time;
+}
+
+bool timeRound(const EditorCase& editor, OskaroFixture& f, const QString& emptyPath,
+               const QString& path, const QList<QStringList>& inMemory, int round,
+               Figures& figures) {
+    f.program.settings.toviraPath = emptyPath;
+    ProgramWindow* window = nullptr;
+    const double emptyLoad = milliseconds([&] { window = editor.open(f.program); });
+    delete window;
+
+    f.program.settings.toviraPath = path;
+    const double load = milliseconds([&] { window = editor.open(f.program); });
+    auto* list = window->findChild<QTreeWidget*>("ListView1");
+    if (list->topLevelItemCount() < kRows) {
+        print("The list was not filled");
+        return false;
+    }
+    const auto fillFromMemory = [&] { return milliseconds([&] { fillList(list, inMemory); }); };
+    const double refreshAfterLoad = fillFromMemory();
+    list->clear();
+    const double widgetFill = fillFromMemory();
+    window->findChild<QLineEdit*>("NewItem")->setText(QString("Added %1").arg(round));
+    const double add = milliseconds([&] { window->findChild<QPushButton*>("Command1")->click(); });
+    const double widgetRefresh = (refreshAfterLoad + fillFromMemory()) / 2;
+    delete window;
+
+    figures.emptyLoad << emptyLoad;
+    figures.load << load;
+    figures.add << add;
+    figures.widgetFill << widgetFill;
+    figures.widgetRefresh << widgetRefresh;
+    figures.loadShare << load - emptyLoad - widgetFill;
+    figures.addShare << add - widgetRefresh;
+    figures.engineCommit << engineCommit(path, editor, round);
+    timeLayerAlone(path, editor, round, figures);
+    return true;
 }
 
 bool timeEditor(const EditorCase& editor, const QString& folder, Figures& figures) {
@@ -195,64 +263,56 @@ bool timeEditor(const EditorCase& editor, const QString& folder, Figures& figure
     QList<QStringList> inMemory;
     for (int n = 0; n < kRows; ++n) inMemory.append(editor.listed(n));
 
-    for (int round = 0; round < kRounds; ++round) {
-        f.program.settings.toviraPath = emptyPath;
-        ProgramWindow* window = nullptr;
-        figures.emptyLoad << milliseconds([&] { window = editor.open(f.program); });
-        delete window;
-
-        f.program.settings.toviraPath = path;
-        figures.load << milliseconds([&] { window = editor.open(f.program); });
-        auto* list = window->findChild<QTreeWidget*>("ListView1");
-        if (list->topLevelItemCount() < kRows) {
-            print("The list was not filled");
-            return false;
-        }
-        window->findChild<QLineEdit*>("NewItem")->setText(QString("Added %1").arg(round));
-        figures.add << milliseconds([&] { window->findChild<QPushButton*>("Command1")->click(); });
-        figures.memory << milliseconds([&] { ListEditor::showEntries(list, inMemory); });
-        delete window;
-        timeLayerAlone(path, editor, round, figures);
-        timeEngineInsert(path, editor, round, figures);
-    }
+    bool ok = true;
+    for (int round = 0; ok && round < kRounds; ++round)
+        ok = timeRound(editor, f, emptyPath, path, inMemory, round, figures);
     QFile::remove(emptyPath);
     QFile::remove(path);
-    if (!f.messages.shown().isEmpty()) {
+    if (ok && !f.messages.shown().isEmpty()) {
         print("The window reported: " + f.messages.last().text);
         return false;
     }
-    return true;
+    return ok;
+}
+
+QString verdict(const QString& step, double share, const QString& widgetStep, double widget) {
+    return QString("  %1  %2: the layer adds %3, the widget's %4 costs %5")
+        .arg(share <= widget ? "PASS" : "FAIL", step, ms(share), widgetStep, ms(widget));
 }
 
 void report(const QString& name, const Figures& figures) {
-    const double widget = median(figures.memory);
-    const double loadLayer = median(figures.load) - median(figures.emptyLoad) - widget;
-    const double addLayer = median(figures.add) - widget;
-    const auto verdict = [widget](double layer) {
-        return layer <= widget ? QString("within the widget's cost")
-                               : QString("MORE than the widget's cost");
-    };
-    print(QString("%1, %2 rows, median of %3 rounds:").arg(name).arg(kRows).arg(kRounds));
-    print("  load                         " + ms(median(figures.load)) + "   (window over an " +
-          "empty table" + ms(median(figures.emptyLoad)) + ")");
-    print("  add then refresh             " + ms(median(figures.add)));
-    print("  list widget filled in memory " + ms(widget));
-    print("  layer's share of the load    " + ms(loadLayer) + "   " + verdict(loadLayer));
-    print("  layer's share of the add     " + ms(addLayer) + "   " + verdict(addLayer));
-    print("  layer alone: open and read   " + ms(median(figures.layerRead)));
-    print("               add one row     " + ms(median(figures.layerUpdate)) +
-          "   (one durable insert by the engine alone" + ms(median(figures.engineInsert)) + ")");
-    print("               read again      " + ms(median(figures.layerReread)));
+    const double fill = median(figures.widgetFill);
+    const double refresh = median(figures.widgetRefresh);
+    const double addShare = median(figures.addShare);
+    const double commit = median(figures.engineCommit);
+    print(QString("%1, %2 rows, median of %3 rounds (load average %4):")
+              .arg(name)
+              .arg(kRows)
+              .arg(kRounds)
+              .arg(loadAverage()));
+    print("  list widget from memory: fill " + ms(fill) + ", refresh " + ms(refresh));
+    print("  load " + ms(median(figures.load)) + " (over an empty table " +
+          ms(median(figures.emptyLoad)) + "), add then refresh " + ms(median(figures.add)) +
+          ", one durable commit by the engine alone " + ms(commit));
+    print("  in the window, which also turns each row into list texts:");
+    print(verdict("load", median(figures.loadShare), "fill", fill));
+    print(verdict("add then refresh", addShare, "refresh", refresh));
+    print("        of which the engine's own durable commit " + ms(commit) + ", the rest " +
+          ms(addShare - commit));
+    print("  the layer alone, from opening the file to closing it, reading each row's values:");
+    print(verdict("load", median(figures.layerLoad), "fill", fill));
+    print(verdict("add then refresh", median(figures.layerAdd), "refresh", refresh));
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(dropRaiseWarnings);
     QApplication app(argc, argv);
     QTemporaryDir temporary;
     const QString folder = app.arguments().value(1, temporary.path());
-    print("Databases in " + folder);
+    print("Databases in " + folder + ", load average " + loadAverage());
     const EditorCase editors[] = {lookupCase(LookupListEditor::warrantyTypes()),
                                   lookupCase(LookupListEditor::requestedServiceTypes()),
                                   lookupCase(LookupListEditor::manufacturers()), refrigerantCase()};

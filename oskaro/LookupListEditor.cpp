@@ -176,27 +176,26 @@ QTreeWidgetItem* selectedEntry(const QTreeWidget* list) {
     return selected.isEmpty() ? nullptr : selected.first();
 }
 
-void showEntries(QTreeWidget* list, const QList<QStringList>& rows) {
-    QList<QTreeWidgetItem*> items;
-    items.reserve(rows.size());
-    for (const QStringList& row : rows) items.append(new QTreeWidgetItem(row));
-    list->clear();
-    list->addTopLevelItems(items);
-}
-
 QString plainText(const FieldValue& value) { return value.toString(); }
 
 void showRows(QTreeWidget* list, Recordset& rows, std::initializer_list<ListColumn> columns) {
-    QList<QStringList> entries;
-    rows.requery();
-    for (; !rows.eof(); rows.moveNext()) {
-        if (rows.field(columns.begin()->field).isNull()) continue;
-        QStringList texts;
-        for (const ListColumn& column : columns)
-            texts.append(column.text(rows.field(column.field)));
-        entries.append(texts);
+    QList<QTreeWidgetItem*> items;
+    try {
+        rows.requery();
+        for (; !rows.eof(); rows.moveNext()) {
+            if (rows.field(columns.begin()->field).isNull()) continue;
+            QStringList texts;
+            texts.reserve(qsizetype(columns.size()));
+            for (const ListColumn& column : columns)
+                texts.append(column.text(rows.field(column.field)));
+            items.append(new QTreeWidgetItem(texts));
+        }
+    } catch (...) {
+        qDeleteAll(items);
+        throw;
     }
-    showEntries(list, entries);
+    list->clear();
+    list->addTopLevelItems(items);
 }
 
 bool showList(OskaroProgram& program, const QString& query, const ListFiller& fill) {

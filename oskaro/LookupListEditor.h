@@ -81,8 +81,6 @@ QTreeWidget* addReportList(QWidget* window, const QRect& twips,
 
 // The highlighted entry, or null.
 QTreeWidgetItem* selectedEntry(const QTreeWidget* list);
-// Replaces the list's entries, one per row of column texts.
-void showEntries(QTreeWidget* list, const QList<QStringList>& rows);
 
 // A value as a list shows it, when its column gives no other way.
 QString plainText(const FieldValue& value);

@@ -52,6 +52,14 @@ void checkIsDatabase(sqlite3* db, const QString& path) {
                             .arg(path, QString::fromUtf8(sqlite3_errmsg(db))));
 }
 
+// Each commit waits until the disk holds it, so an update survives a crash of the program and
+// of the machine alike. This is the engine's usual default, pinned against builds that relax it.
+void flushEachCommit(sqlite3* db, const QString& path) {
+    if (sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw fileError(QStringLiteral("Could not open file '%1': %2")
+                            .arg(path, QString::fromUtf8(sqlite3_errmsg(db))));
+}
+
 }  // namespace
 
 void Connection::open(const QString& connectionString) {
@@ -61,6 +69,7 @@ void Connection::open(const QString& connectionString) {
     checkFile(file, path);
     std::shared_ptr<sqlite3> db = openExisting(file.absoluteFilePath(), path);
     checkIsDatabase(db.get(), path);
+    flushEachCommit(db.get(), path);
     m_db = std::move(db);
 }
 

@@ -15,6 +15,7 @@ public:
 
     FieldValue() = default;  // Null
     explicit FieldValue(const QString& text) : m_value(text) {}
+    explicit FieldValue(QString&& text) : m_value(std::move(text)) {}
     explicit FieldValue(qint64 number) : m_value(number) {}
     explicit FieldValue(double number) : m_value(number) {}
     explicit FieldValue(Currency amount) : m_value(amount) {}

@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <type_traits>
 
 #include <QRegularExpression>
@@ -29,17 +28,6 @@ QString withRowId(const QString& sql) {
 }
 
 QString columnText(const char* text) { return QString::fromUtf8(text ? text : ""); }
-
-QAnyStringView asLatin1IfAscii(QAnyStringView name) {
-    return name.visit([name](auto view) -> QAnyStringView {
-        if constexpr (std::is_same_v<decltype(view), QUtf8StringView>) {
-            const auto* bytes = reinterpret_cast<const char*>(view.data());
-            if (std::all_of(bytes, bytes + view.size(), [](char c) { return c >= 0; }))
-                return QLatin1StringView(bytes, view.size());
-        }
-        return name;
-    });
-}
 
 void requireOneChange(sqlite3* db) {
     if (sqlite3_changes(db) != 1)
@@ -75,7 +63,8 @@ void Recordset::open(const Connection& connection, const QString& sql,
     for (int at = 1; at < query->columnCount(); ++at) {
         if (columnText(sqlite3_column_table_name(statement, at)) != table) throw unusableQuery(sql);
         const QString declared = columnText(sqlite3_column_decltype(statement, at));
-        columns.push_back({columnText(sqlite3_column_name(statement, at)),
+        const QString name = columnText(sqlite3_column_name(statement, at));
+        columns.push_back({name, name.toUtf8(),
                            columnText(sqlite3_column_origin_name(statement, at)),
                            declared.compare(QLatin1String("CURRENCY"), Qt::CaseInsensitive) == 0});
     }
@@ -165,8 +154,7 @@ void Recordset::deleteCurrentRow() {
     dropPending();
 }
 
-Recordset::Snapshot& Recordset::rows() const {
-    if (m_rows.loaded) return m_rows;
+void Recordset::readRows() const {
     // The vectors keep their room from the last reading: a requery reads about as many rows.
     m_rows.rowIds.clear();
     m_rows.values.clear();
@@ -181,7 +169,6 @@ Recordset::Snapshot& Recordset::rows() const {
     m_query->reset();  // holds no lock on the file between reads
     m_rows.deleted.assign(m_rows.rowIds.size(), false);
     m_rows.loaded = true;
-    return m_rows;
 }
 
 void Recordset::requireOpen() const {
@@ -195,16 +182,23 @@ void Recordset::requireCurrentRow() const {
 }
 
 qsizetype Recordset::columnIndex(QAnyStringView name) const {
-    // Names are nearly always plain ASCII, written as the table writes them: look for that
-    // first, since decoding and folding case cost more than reading the row.
-    const QAnyStringView wanted = asLatin1IfAscii(name);
+    // Names nearly always come as the table writes them: look for that first, since folding
+    // case costs more than reading the row.
     const auto count = static_cast<qsizetype>(m_columns.size());
     for (qsizetype at = 0; at < count; ++at)
-        if (QAnyStringView::equal(m_columns[at].name, wanted)) return at;
+        if (m_columns[at].isNamed(name)) return at;
     for (qsizetype at = 0; at < count; ++at)
-        if (QAnyStringView::compare(m_columns[at].name, wanted, Qt::CaseInsensitive) == 0)
-            return at;
+        if (QAnyStringView::compare(m_columns[at].name, name, Qt::CaseInsensitive) == 0) return at;
     throw DatabaseError::itemNotFound(name.toString());
+}
+
+bool Recordset::Column::isNamed(QAnyStringView wanted) const {
+    return wanted.visit([this](auto view) {
+        if constexpr (std::is_same_v<decltype(view), QUtf8StringView>)
+            return QByteArrayView(view.data(), view.size()) == QByteArrayView(utf8Name);
+        else  // the length first: most names asked for are not this one
+            return view.size() == name.size() && QAnyStringView::equal(name, view);
+    });
 }
 
 qsizetype Recordset::cell(qsizetype column) const {
@@ -245,14 +239,17 @@ void Recordset::insertNewRow() {
     int parameter = 0;
     for (const std::optional<FieldValue>& value : m_pending)
         if (value) insert.bind(++parameter, *value);
-    Snapshot& snapshot = rows();  // read before the row exists, so it is added only once
     insert.run();
 
-    snapshot.rowIds.push_back(sqlite3_last_insert_rowid(m_db.get()));
-    snapshot.deleted.push_back(false);
+    // The new row goes after the rows read and nothing moves back from it, so it is all that is
+    // left to see until requery(): the rows before it are never read for it.
+    Snapshot added;
+    added.loaded = true;
+    added.rowIds.push_back(sqlite3_last_insert_rowid(m_db.get()));
+    added.deleted.push_back(false);
     for (const std::optional<FieldValue>& value : m_pending)
-        snapshot.values.push_back(value.value_or(FieldValue()));
-    snapshot.position = snapshot.size() - 1;
+        added.values.push_back(value.value_or(FieldValue()));
+    m_rows = std::move(added);
 }
 
 void Recordset::updateCurrentRow() {

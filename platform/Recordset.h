@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QAnyStringView>
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -56,7 +57,8 @@ public:
     void addNew();
     void setField(QAnyStringView name, const QString& text);
     // Writes the new row or the changed fields of the current row to the file. The new row
-    // becomes the current row (fields left unset read as Null until requery()).
+    // becomes the current row and the last one, after the rows read (fields left unset read as
+    // Null until requery()); adding a row reads none of the others.
     void update();
     // Deletes the current row from the file at once; it stays current, without values, until
     // the next move. On a new row not yet updated, drops that row instead.
@@ -65,8 +67,12 @@ public:
 private:
     struct Column {
         QString name;         // as the result names it
+        QByteArray utf8Name;  // the same, for names given as 8-bit text
         QString tableColumn;  // as the table names it
         bool currency = false;
+
+        // Exactly this name, without folding case.
+        bool isNamed(QAnyStringView wanted) const;
     };
     enum class EditMode { None, Edit, AddNew };
 
@@ -82,7 +88,12 @@ private:
         bool atEnd() const { return position >= size(); }
     };
 
-    Snapshot& rows() const;  // read at the first look
+    // Read at the first look; every look at the current row comes here, so it stays cheap.
+    Snapshot& rows() const {
+        if (!m_rows.loaded) readRows();
+        return m_rows;
+    }
+    void readRows() const;
     void requireOpen() const;
     void requireCurrentRow() const;
     qsizetype columnIndex(QAnyStringView name) const;

@@ -44,19 +44,27 @@ bool createMainDatabase(const QString& path) {
     return created;
 }
 
+// One column of every row a statement returns, read past the layer.
+QStringList columnTexts(sqlite3* db, const QString& sql, int column) {
+    QStringList texts;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK)
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            texts << QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
+    sqlite3_finalize(statement);
+    return texts;
+}
+
 // One value as the file holds it, read past the layer.
 QString rawValue(const QString& path, const char* sql) {
     sqlite3* db = nullptr;
-    sqlite3_stmt* statement = nullptr;
-    QString value;
+    QStringList values;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-            SQLITE_OK &&
-        sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW)
-        value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-    sqlite3_finalize(statement);
+        SQLITE_OK)
+        values = columnTexts(db, sql, 0);
     sqlite3_close(db);
-    return value;
+    return values.value(0);
 }
 
 // The list editors' filling loop: every non-Null value of a column, in the query's order.
@@ -113,7 +121,13 @@ private slots:
     void unsetFieldsReadBackAsNull();
     void lookupEntriesAreAddedListedAndRemovedOneAtATime();
     void pricesAreStoredAsExactAmounts();
+    void fieldsAreFoundByNameInAnyCaseAndEncoding();
+    void anAddedRowIsTheLastUntilRequery_data();
+    void anAddedRowIsTheLastUntilRequery();
     void changesReachTheFileAtOnce();
+    void eachCommitWaitsForTheDisk();
+    void listsInNameOrderNeedNoSorting_data();
+    void listsInNameOrderNeedNoSorting();
     void rowsGoneElsewhereAreNotWrittenBlindly();
     void statementsTheRecordSetCannotServeAreRefused_data();
     void statementsTheRecordSetCannotServeAreRefused();
@@ -326,6 +340,56 @@ void TestDatabase::pricesAreStoredAsExactAmounts() {
     QCOMPARE(check.field("CostPerOunce").toCurrency().toPriceText(), "$4.06");
 }
 
+void TestDatabase::fieldsAreFoundByNameInAnyCaseAndEncoding() {
+    m_connection.execute(
+        QString::fromUtf8("CREATE TABLE SizeTBL (\"Größe\" TEXT, Größer TEXT);"
+                          "INSERT INTO SizeTBL VALUES ('small', 'larger');"));
+    Recordset rows;
+    rows.open(m_connection, "SELECT * FROM SizeTBL");
+    QCOMPARE(rows.field("Größe").toString(), "small");  // 8-bit text
+    QCOMPARE(rows.field("Größer").toString(), "larger");
+    QCOMPARE(rows.field(u"Größer").toString(), "larger");
+    const QByteArray latin1 = QStringLiteral("Größe").toLatin1();
+    QCOMPARE(rows.field(QLatin1StringView(latin1)).toString(), "small");
+    QCOMPARE(rows.field("GRÖßE").toString(), "small");
+    QCOMPARE(rows.field(u"gRÖßER").toString(), "larger");
+    QCOMPARE(failureOf([&] { rows.field("Größ"); }).number, DatabaseErrorNumber::ItemNotFound);
+}
+
+void TestDatabase::anAddedRowIsTheLastUntilRequery_data() {
+    QTest::addColumn<int>("rowsPassed");  // -1: the rows are never looked at before the add
+    QTest::newRow("rows never read") << -1;
+    QTest::newRow("at the first row") << 0;
+    QTest::newRow("half-way") << 2;
+    QTest::newRow("at the end") << 3;
+}
+
+void TestDatabase::anAddedRowIsTheLastUntilRequery() {
+    QFETCH(int, rowsPassed);
+    for (const QString& text : QStringList{"Carrier", "acme", "Zenith"})
+        addEntry(m_connection, "ManufacturerTBL", "Manufacturer", text);
+    Recordset rows;
+    rows.open(m_connection, kManufacturersByName);
+    for (int passed = 0; passed < rowsPassed; ++passed) rows.moveNext();
+    if (rowsPassed >= 0) QCOMPARE(rows.eof(), rowsPassed == 3);
+
+    rows.addNew();
+    rows.setField("Manufacturer", "Bluewater");
+    rows.update();
+    QVERIFY(!rows.eof());
+    QCOMPARE(rows.field("Manufacturer").toString(), "Bluewater");
+    // The new row is the current one: a change goes to it and to no other row.
+    rows.setField("Manufacturer", "Bluewater Climate");
+    rows.update();
+    QCOMPARE(rawValue(m_path, "SELECT group_concat(Manufacturer, '|') FROM ManufacturerTBL"),
+             "Carrier|acme|Zenith|Bluewater Climate");
+    rows.moveNext();
+    QVERIFY(rows.eof());
+
+    QCOMPARE(listed(rows, "Manufacturer"),
+             QStringList({"acme", "Bluewater Climate", "Carrier", "Zenith"}));
+}
+
 void TestDatabase::changesReachTheFileAtOnce() {
     Recordset rows;
     rows.open(m_connection, "SELECT * FROM WarrantyTypeTBL");
@@ -340,6 +404,38 @@ void TestDatabase::changesReachTheFileAtOnce() {
 
     // The file keeps its rollback journal, so it can be copied while it is read.
     QCOMPARE(rawValue(m_path, "PRAGMA journal_mode"), "delete");
+}
+
+void TestDatabase::eachCommitWaitsForTheDisk() {
+    // FULL: a commit is flushed before it returns, so a power cut loses no saved change.
+    QCOMPARE(columnTexts(m_connection.database().get(), "PRAGMA synchronous", 0), QStringList{"2"});
+}
+
+void TestDatabase::listsInNameOrderNeedNoSorting_data() {
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::newRow("warranty types") << "WarrantyTypeTBL"
+                                    << "WarrantyType";
+    QTest::newRow("requested services") << "RequestedServiceTBL"
+                                        << "RequestedService";
+    QTest::newRow("manufacturers") << "ManufacturerTBL"
+                                   << "Manufacturer";
+    QTest::newRow("refrigerant types") << "RefrigerantTypeTBL"
+                                       << "RefrigerantType";
+}
+
+// Sorting every row each time a list is shown costs more than showing it; an index in the
+// list's own collation hands the rows over in order.
+void TestDatabase::listsInNameOrderNeedNoSorting() {
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    const QStringList plan =
+        columnTexts(m_connection.database().get(),
+                    QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM %1 ORDER BY %2 COLLATE NOCASE")
+                        .arg(table, column),
+                    3);
+    QVERIFY(!plan.isEmpty());
+    QVERIFY2(!plan.join(' ').contains("TEMP B-TREE"), qPrintable(plan.join(' ')));
 }
 
 void TestDatabase::rowsGoneElsewhereAreNotWrittenBlindly() {
