@@ -2,7 +2,8 @@
 //
 // Usage: bench_safecopy [database]
 // Without a database, a 1 GiB one is made in a temporary folder and removed afterwards. The
-// copies go to a temporary folder beside the database, so both run on the same disk.
+// copies go to a temporary folder beside the database, so both run on the same disk. Timings
+// swing with other work on the machine, so the load average is shown before and after.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -39,6 +40,12 @@ bool createDatabase(const QString& file) {
                       sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return made;
+}
+
+QString loadAverage() {
+    QFile file("/proc/loadavg");
+    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("unknown");
+    return QString::fromLatin1(file.readLine()).section(' ', 0, 2);
 }
 
 bool run(const QString& program, const QStringList& arguments) {
@@ -87,6 +94,14 @@ bool timeCp(const QString& source, const QString& target, Runs* runs) {
     return synced;
 }
 
+// One more safe copy, untimed, compared byte for byte with its source.
+bool copyMatchesSource(const QString& source, const QString& target) {
+    prepareRun(target);
+    const CopyResult result = copyDatabaseFile(source, target);
+    if (!result.ok) print(result.error);
+    return result.ok && run("/usr/bin/cmp", {"-s", source, target});
+}
+
 qint64 best(const QList<qint64>& times) { return *std::min_element(times.begin(), times.end()); }
 
 qint64 median(QList<qint64> times) {
@@ -126,6 +141,7 @@ int main(int argc, char* argv[]) {
     const qint64 bytes = QFileInfo(source).size();
     const QString target = work.filePath("copy.mdb");
     print(QStringLiteral("Source %1 (%2 MiB)").arg(source).arg(bytes / (1024 * 1024)));
+    print("Load average before: " + loadAverage());
 
     run("/bin/cp", {source, "/dev/null"});  // reads the source into the page cache
     Runs runs;
@@ -137,7 +153,13 @@ int main(int argc, char* argv[]) {
                            : timeSafeCopy(source, target, &runs) && timeCp(source, target, &runs);
         if (!copied) return 1;
     }
+    print("Load average after: " + loadAverage());
+    const bool matches = copyMatchesSource(source, target);
     QFile::remove(target);
+    if (!matches) {
+        print("The safe copy differs from its source");
+        return 1;
+    }
 
     print(QStringLiteral("%1 runs each:").arg(kRounds));
     print("  safe copy  " + figures(bytes, runs.safeCopy));

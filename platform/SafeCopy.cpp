@@ -1,14 +1,21 @@
 #include "platform/SafeCopy.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <stop_token>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include <QFile>
@@ -21,9 +28,12 @@ namespace {
 
 // Long enough for another program to finish a commit, short enough for a window that waits.
 constexpr int kBusyTimeoutMs = 3000;
-// Pieces small enough to stay in the processor cache between reading and writing them: larger
-// ones measured up to three times slower.
+// Pieces read through the engine: small enough to stay in the processor cache between reading and
+// writing them, as larger ones measured up to three times slower.
 constexpr sqlite3_int64 kChunkBytes = 64 * 1024;
+// How much of the copy is handed to the disk at a time while the rest is still being copied; also
+// the piece size of copies made in the kernel.
+constexpr sqlite3_int64 kWritebackBytes = 8 * 1024 * 1024;
 
 // Each step answers with the cause of its failure, or an empty text when it succeeded.
 using Cause = QString;
@@ -84,6 +94,10 @@ QString queryText(sqlite3* db, const char* sql) {
     return text;
 }
 
+bool isSameFile(const struct stat& one, const struct stat& other) {
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
 Cause checkPaths(const QString& source, const QString& target) {
     if (source.isEmpty()) return QStringLiteral("no database file is given");
     if (target.isEmpty()) return QStringLiteral("no target file is given");
@@ -93,10 +107,48 @@ Cause checkPaths(const QString& source, const QString& target) {
     const auto to = fileStatus(target);
     if (!to) return {};
     if (S_ISDIR(to->st_mode)) return QStringLiteral("the target path names a folder");
-    if (to->st_dev == from->st_dev && to->st_ino == from->st_ino)
+    if (isSameFile(*to, *from))
         return QStringLiteral("the database file and the target are the same file");
     return {};
 }
+
+// Hands what has been written so far to the disk from a thread of its own while the copy goes on,
+// so that copying and writing to disk overlap and the closing flush finds little left to do.
+class BackgroundWriteback {
+public:
+    explicit BackgroundWriteback(int fd)
+        : m_fd(fd), m_thread([this](const std::stop_token& stop) { writeBack(stop); }) {}
+
+    void advanceTo(sqlite3_int64 written) {
+        const std::lock_guard lock(m_mutex);
+        m_written = written;
+        if (hasRangeToStart()) m_advanced.notify_one();
+    }
+
+private:
+    // With the mutex held.
+    bool hasRangeToStart() const { return m_written - m_started >= kWritebackBytes; }
+
+    // Only starts the writing and waits for none of it: waiting here would take any write error
+    // away from the closing flush, which waits for everything and reports what failed.
+    void writeBack(const std::stop_token& stop) {
+        std::unique_lock lock(m_mutex);
+        while (m_advanced.wait(lock, stop, [this] { return hasRangeToStart(); })) {
+            const sqlite3_int64 start = m_started;
+            m_started = m_written;
+            lock.unlock();
+            ::sync_file_range(m_fd, start, m_started - start, SYNC_FILE_RANGE_WRITE);
+            lock.lock();
+        }
+    }
+
+    const int m_fd;
+    std::mutex m_mutex;
+    std::condition_variable_any m_advanced;
+    sqlite3_int64 m_written = 0;
+    sqlite3_int64 m_started = 0;
+    std::jthread m_thread;  // last: starts once the members above exist, stops before they go
+};
 
 // A file beside the target that takes the target's place only once it is complete and on disk;
 // in every other case it is removed again.
@@ -104,6 +156,7 @@ class TemporaryCopy {
 public:
     explicit TemporaryCopy(const QString& target) : m_target(target) {}
     ~TemporaryCopy() {
+        m_writeback.reset();
         if (m_fd >= 0) ::close(m_fd);
         if (!m_path.isEmpty() && !m_placed) QFile::remove(m_path);
     }
@@ -125,9 +178,11 @@ public:
             if (m_fd >= 0) m_path = candidate;
             if (m_fd < 0 && errno != EEXIST) break;
         }
-        if (m_fd >= 0) return {};
-        return QStringLiteral("no temporary file can be made in %1 (%2)")
-            .arg(quoted(target.path()), systemError());
+        if (m_fd < 0)
+            return QStringLiteral("no temporary file can be made in %1 (%2)")
+                .arg(quoted(target.path()), systemError());
+        startWriteback();
+        return {};
     }
 
     Cause write(const char* data, sqlite3_int64 size) {
@@ -137,11 +192,33 @@ public:
             if (written < 0) return failureOn(QStringLiteral("writing"));
             data += written;
             size -= written;
+            advanceBy(written);
         }
         return {};
     }
 
-    Cause flush() { return ::fsync(m_fd) == 0 ? Cause() : failureOn(QStringLiteral("flushing")); }
+    // Allocates the whole file up front, which makes writing it out cheaper. Only a hint: the
+    // writes that follow meet and report any real shortage of space.
+    void reserve(sqlite3_int64 size) { ::fallocate(m_fd, 0, 0, static_cast<off_t>(size)); }
+
+    // Copies size bytes of source, from its start, inside the kernel.
+    Cause copyFrom(int source, sqlite3_int64 size) {
+        for (off_t offset = 0; offset < size;) {
+            const auto piece = static_cast<size_t>(std::min(size - offset, kWritebackBytes));
+            const ssize_t copied = ::sendfile(m_fd, source, &offset, piece);
+            if (copied < 0 && errno == EINTR) continue;
+            if (copied < 0) return failureOn(QStringLiteral("copying into"));
+            if (copied == 0) return QStringLiteral("the database file ended early");
+            advanceBy(copied);
+        }
+        return {};
+    }
+
+    // Data and size are what a reader of the renamed file needs; its times are not.
+    Cause flush() {
+        m_writeback.reset();
+        return ::fdatasync(m_fd) == 0 ? Cause() : failureOn(QStringLiteral("flushing"));
+    }
 
     Cause replaceTarget() {
         if (::rename(QFile::encodeName(m_path).constData(),
@@ -154,6 +231,19 @@ public:
     }
 
 private:
+    // Without a thread to spare the closing flush does all the writing.
+    void startWriteback() {
+        try {
+            m_writeback.emplace(m_fd);
+        } catch (const std::system_error&) {
+        }
+    }
+
+    void advanceBy(sqlite3_int64 bytes) {
+        m_written += bytes;
+        if (m_writeback) m_writeback->advanceTo(m_written);
+    }
+
     Cause failureOn(const QString& action) const {
         return QStringLiteral("%1 %2 failed (%3)").arg(action, quoted(m_path), systemError());
     }
@@ -172,6 +262,8 @@ private:
     QString m_path;
     int m_fd = -1;
     bool m_placed = false;
+    sqlite3_int64 m_written = 0;
+    std::optional<BackgroundWriteback> m_writeback;
 };
 
 // Opens the source read-only and takes a read transaction: in rollback-journal mode its shared
@@ -184,15 +276,52 @@ Cause openLockedSource(const QString& source, Database* database) {
     return execute(database->get(), "SELECT count(*) FROM sqlite_master", what);
 }
 
-// Reads through the engine's own file handle: closing a second handle of ours would drop the
-// engine's lock on the file, since such locks belong to the whole process.
-Cause copyFileBytes(sqlite3* db, TemporaryCopy& copy) {
-    sqlite3_file* file = nullptr;
-    sqlite3_int64 size = 0;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
-        !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK) {
-        return QStringLiteral("the size of the database file cannot be read");
+// A descriptor of our own for the file that the engine has open and locked, or -1 when its path
+// no longer leads to that file.
+int openLockedFile(sqlite3* db) {
+    const char* path = sqlite3_db_filename(db, "main");
+    int moved = 1;
+    if (!path || sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK ||
+        moved) {
+        return -1;
     }
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    struct stat opened {};
+    struct stat named {};
+    if (fd >= 0 && ::fstat(fd, &opened) == 0 && ::stat(path, &named) == 0 &&
+        isSameFile(opened, named)) {
+        return fd;
+    }
+    if (fd >= 0) ::close(fd);
+    return -1;
+}
+
+// Copies inside the kernel from a descriptor of our own, so the bytes never pass through this
+// process. Record locks belong to a descriptor table (on Linux), and closing any descriptor of a
+// file drops every lock that table holds on the file: the engine's read lock, and those of any
+// other connection to the file in this process. So the descriptor lives on a thread with a table of
+// its own, where closing it leaves all of them in place. No outcome, and nothing copied, where that
+// cannot be done: a sandbox may forbid the table of its own, the path may lead elsewhere by now.
+std::optional<Cause> copyInKernel(sqlite3* db, sqlite3_int64 size, TemporaryCopy& copy) {
+    std::optional<Cause> outcome;
+    const auto copyOnOwnTable = [&] {
+        if (::unshare(CLONE_FILES) != 0) return;
+        const int source = openLockedFile(db);
+        if (source < 0) return;
+        ::posix_fadvise(source, 0, 0, POSIX_FADV_SEQUENTIAL);
+        outcome = copy.copyFrom(source, size);
+        ::close(source);
+    };
+    try {
+        std::thread(copyOnOwnTable).join();
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
+    return outcome;
+}
+
+// Reads through the engine's own file handle, in pieces.
+Cause copyThroughEngine(sqlite3_file* file, sqlite3_int64 size, TemporaryCopy& copy) {
     std::vector<char> buffer(static_cast<size_t>(std::min(size, kChunkBytes)));
     for (sqlite3_int64 offset = 0; offset < size;) {
         const int length = static_cast<int>(std::min(size - offset, kChunkBytes));
@@ -204,6 +333,19 @@ Cause copyFileBytes(sqlite3* db, TemporaryCopy& copy) {
         offset += length;
     }
     return {};
+}
+
+// Copies the file as the engine sees it under its read lock.
+Cause copyFileBytes(sqlite3* db, TemporaryCopy& copy) {
+    sqlite3_file* file = nullptr;
+    sqlite3_int64 size = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK) {
+        return QStringLiteral("the size of the database file cannot be read");
+    }
+    copy.reserve(size);
+    if (std::optional<Cause> outcome = copyInKernel(db, size, copy)) return *outcome;
+    return copyThroughEngine(file, size, copy);
 }
 
 // A WAL database keeps committed pages outside its main file; the online backup gathers them

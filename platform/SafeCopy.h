@@ -10,12 +10,13 @@ struct CopyResult {
 
 // Copies the database file at source over the file at target, replacing it whole or not at all.
 //
-// The source is read through the database engine, read-only, so that the copy is a consistent
+// The source is opened through the database engine, read-only, so that the copy is a consistent
 // database even while another program writes to it: a rollback-journal database is copied byte
-// for byte under a read lock (writers wait to commit until the copy is taken), a WAL database
-// through the engine's online backup. The copy goes to a temporary file beside the target, is
-// flushed to disk and then renamed over the target; on any failure the temporary file is removed
-// and the target stays as it was.
+// for byte under the engine's read lock (writers wait to commit until the copy is taken), a WAL
+// database through the engine's online backup. The copy goes to a temporary file beside the
+// target, is written out to disk while it is being made and flushed at the end, and is then
+// renamed over the target; on any failure the temporary file is removed and the target stays as
+// it was. Locks that other connections in this process hold on the source are left alone.
 //
 // A target that is itself a database is locked while it is replaced: a target in use fails as
 // the source does, and a transaction left unfinished in it is rolled back first, so its journal

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -128,6 +129,7 @@ private slots:
     void transactionLeftInOldBackupNeverReachesCopy();
     void copyDuringWritesHoldsWholeTransactions_data();
     void copyDuringWritesHoldsWholeTransactions();
+    void copyLeavesOtherConnectionsLocksInPlace();
 
 private:
     QString path(const QString& relative) const { return m_dir->filePath(relative); }
@@ -313,6 +315,38 @@ void TestSafeCopy::copyDuringWritesHoldsWholeTransactions() {
 
     QCOMPARE(exitCodeOf(writer), 0);
     QVERIFY2(totals.last() > totals.first(), "the writer committed while the copies were taken");
+}
+
+namespace {
+
+// Whether a separate program could take the write lock on the file at once. (A forked child
+// would share this process's view of the engine's locks, so a fresh program is asked.)
+bool writableByAnotherProcess(const QString& file) {
+    QProcess sqlite;
+    sqlite.start("sqlite3", {file, "BEGIN EXCLUSIVE; COMMIT;"});
+    return sqlite.waitForFinished() && sqlite.exitStatus() == QProcess::NormalExit &&
+           sqlite.exitCode() == 0;
+}
+
+}  // namespace
+
+// A copy must not drop the locks that another connection of this program holds on the file.
+void TestSafeCopy::copyLeavesOtherConnectionsLocksInPlace() {
+    sqlite3* reader = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(source()).constData(), &reader, SQLITE_OPEN_READONLY,
+                             nullptr),
+             SQLITE_OK);
+    QCOMPARE(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM rows;", nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    QVERIFY(!writableByAnotherProcess(source()));
+
+    const CopyResult result = copyDatabaseFile(source(), oldBackup());
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QVERIFY(!writableByAnotherProcess(source()));
+
+    sqlite3_exec(reader, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+    QVERIFY(writableByAnotherProcess(source()));
 }
 
 QTEST_GUILESS_MAIN(TestSafeCopy)
