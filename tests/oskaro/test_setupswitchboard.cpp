@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -123,7 +124,7 @@ void TestSetupSwitchboard::editorButtonsOpenTheirWindowAndComeBack() {
     QVERIFY2(createMainDatabase(database, true, &error), qPrintable(error));
     f.setSetting(kDatabaseKey, "Tovira Path", database);
     f.program.showSetupSwitchboard();
-    QWidget* panel = f.program.windows.find("SetupSwitchboard");
+    const QPointer<QWidget> panel = f.program.windows.find("SetupSwitchboard");
     button(panel, qPrintable(buttonName))->click();
     processDeferredDeletes();
 
@@ -132,6 +133,7 @@ void TestSetupSwitchboard::editorButtonsOpenTheirWindowAndComeBack() {
     QVERIFY(editor->isVisible());
     QCOMPARE(editor->windowTitle(), caption);
     QVERIFY(!f.program.windows.isLoaded("SetupSwitchboard"));
+    QVERIFY(panel.isNull());  // unloaded, so the one that comes back is loaded afresh
 
     if (useCloseBox)
         editor->close();
@@ -142,7 +144,6 @@ void TestSetupSwitchboard::editorButtonsOpenTheirWindowAndComeBack() {
     QVERIFY(!f.program.windows.isLoaded(windowName));
     ProgramWindow* back = f.program.windows.find("SetupSwitchboard");
     QVERIFY(back);
-    QVERIFY(back != panel);  // loaded afresh
     QVERIFY(back->isVisible());
     QVERIFY(!f.ended);
     QVERIFY(f.messages.shown().isEmpty());
