@@ -120,23 +120,21 @@ void InvoiceSetup::buildItemRow(const ItemLayout& layout) {
     controls.sample->setToolTip(layout.toolTip);
     setBoxColor(controls.sample, kWhite);
 
-    QPushButton* font = addButton(this, "cmd" + stem + "Font", "Font", {5160, top + 15, 615, 360});
+    QPushButton* font = addButton(this, "cmd" + stem + "Font", "Font", {5160, top, 615, 360});
     font->setFont(windowFont(kDesignFamily, 6.75, true));
-    controls.fontName =
-        addTextBox(this, stem + "Font", {5820, top + 15, 2025, 360}, Qt::AlignCenter);
-    controls.fontSize =
-        addTextBox(this, stem + "FontSize", {7890, top + 15, 870, 360}, Qt::AlignCenter);
+    controls.fontName = addTextBox(this, stem + "Font", {5820, top, 2025, 360}, Qt::AlignCenter);
+    controls.fontSize = addTextBox(this, stem + "FontSize", {7890, top, 870, 360}, Qt::AlignCenter);
     controls.fontStyle =
-        addTextBox(this, stem + "FontStyle", {8805, top + 15, 1230, 360}, Qt::AlignCenter);
+        addTextBox(this, stem + "FontStyle", {8805, top, 1230, 360}, Qt::AlignCenter);
     for (QLineEdit* display : {controls.fontName, controls.fontSize, controls.fontStyle}) {
         display->setReadOnly(true);
         display->setFont(windowFont(kDesignFamily, 8.25));
         setBoxColor(display, kLightBlue);
     }
     QPushButton* color =
-        addButton(this, "cmd" + stem + "FontColor", "Font Color", {10080, top + 15, 900, 360});
+        addButton(this, "cmd" + stem + "FontColor", "Font Color", {10080, top, 900, 360});
     color->setFont(windowFont(kDesignFamily, 6.75, true));
-    controls.colorBox = addOutline(this, stem + "FontColorBox", {11025, top + 15, 405, 360});
+    controls.colorBox = addOutline(this, stem + "FontColorBox", {11025, top, 405, 360});
     controls.colorBox->setAutoFillBackground(true);
 
     const HeaderLine line = layout.line;

@@ -64,6 +64,10 @@ QString placeInLetterheadFolder(const QString& source, const QString& folder,
     if (reader.read().isNull())
         return "The file \"" + nativePath(source) + "\" could not be read as a picture (" +
                reader.errorString() + ").";
+    // Without a full installation folder the picture would land wherever Oskaro was started.
+    if (QDir::isRelativePath(nativePath(folder)))
+        return "The letterhead folder \"" + nativePath(folder) +
+               "\" is not a full path: the installation folder (\"Application Path\") is not set.";
     if (!QDir().mkpath(nativePath(folder)))
         return "The letterhead folder \"" + nativePath(folder) + "\" could not be created.";
     if (isSameFile(source, destination)) return {};

@@ -54,7 +54,7 @@ void formatAsPrice(QLineEdit* box) {
 
 void addColumnCaption(QWidget* window, const char* name, const QString& caption,
                       const QRect& twips) {
-    addLabel(window, name, caption, twips, Qt::AlignCenter)
+    addLabel(window, name, caption, twips, Qt::AlignHCenter | Qt::AlignTop)
         ->setFont(windowFont("MS Sans Serif", 8.25, true));
 }
 

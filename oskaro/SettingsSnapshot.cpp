@@ -98,7 +98,6 @@ bool SettingsSnapshot::write(QString* error) const {
     return false;
 }
 
-QString SettingsSnapshot::colorNumberText(qint64 color)
-{
+QString SettingsSnapshot::colorNumberText(qint64 color) {
     return (color < 0 ? QString::number(color) : " " + QString::number(color)) + " ";
 }

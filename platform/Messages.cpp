@@ -58,5 +58,7 @@ MessageAnswer QtMessages::ask(const Message& message) {
     const QString title = message.title.isEmpty() ? m_programTitle : message.title;
     QMessageBox box(boxIcon(message.icon), title, message.text, boxButtons(message.buttons));
     box.setWindowModality(Qt::ApplicationModal);
+    // Entries and paths are shown as stored, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     return answerOf(box.exec(), message.buttons);
 }

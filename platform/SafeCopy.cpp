@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -101,6 +102,8 @@ bool isSameFile(const struct stat& one, const struct stat& other) {
 Cause checkPaths(const QString& source, const QString& target) {
     if (source.isEmpty()) return QStringLiteral("no database file is given");
     if (target.isEmpty()) return QStringLiteral("no target file is given");
+    // A relative name would land wherever the program happens to run.
+    if (QDir::isRelativePath(target)) return QStringLiteral("the target is not a full path");
     const auto from = fileStatus(source);
     if (!from) return QStringLiteral("the database file cannot be found (%1)").arg(systemError());
     if (S_ISDIR(from->st_mode)) return QStringLiteral("the database path names a folder");

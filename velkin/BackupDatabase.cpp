@@ -51,6 +51,7 @@ void BackupDatabase::buildLabels() {
                  Qt::AlignHCenter);
     m_label5 =
         addTextLabel(this, "Label5", QString(), {15, 1080, 6990, 255}, 9.75, Qt::AlignHCenter);
+    m_label5->setTextFormat(Qt::PlainText);  // a path shows as it is stored
 }
 
 void BackupDatabase::buildButtons() {

@@ -95,12 +95,14 @@ void TestInvoiceSetup::looksAsLaidOut() {
         QRect pixels;
     } places[] = {
         {"CompanyName", {6, 64, 335, 26}},
-        {"cmdCompanyNameFont", {344, 65, 41, 24}},
-        {"CompanyNameFont", {388, 65, 135, 24}},
-        {"CompanyNameFontSize", {526, 65, 58, 24}},
-        {"CompanyNameFontStyle", {587, 65, 82, 24}},
-        {"cmdCompanyNameFontColor", {672, 65, 60, 24}},
-        {"CompanyNameFontColorBox", {735, 65, 27, 24}},
+        // Every control of a row stands at the row's top.
+        {"cmdCompanyNameFont", {344, 64, 41, 24}},
+        {"CompanyNameFont", {388, 64, 135, 24}},
+        {"CompanyNameFontSize", {526, 64, 58, 24}},
+        {"CompanyNameFontStyle", {587, 64, 82, 24}},
+        {"cmdCompanyNameFontColor", {672, 64, 60, 24}},
+        {"CompanyNameFontColorBox", {735, 64, 27, 24}},
+        {"cmdCompanyWebsiteFontColor", {672, 213, 60, 24}},
         {"CompanyAddress", {6, 113, 335, 26}},
         {"CompanyPhone", {6, 163, 335, 26}},
         {"CompanyWebsite", {6, 213, 335, 26}},

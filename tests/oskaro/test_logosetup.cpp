@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -235,6 +236,10 @@ void TestLogoSetup::selectCopiesThePictureAndStoresItsPath_data() {
                                   << "Image Wider Than Alotted Space";
     QTest::newRow("400x150 taller")
         << "tall.bmp" << QSize(400, 150) << "Image Taller Than Alotted Space";
+    // The comparisons are strict: a picture exactly as high or as wide as the area gets no
+    // message, even when it is larger the other way.
+    QTest::newRow("500x102 wider, exactly as high") << "wide.bmp" << QSize(500, 102) << "";
+    QTest::newRow("452x150 taller, exactly as wide") << "tall.jpg" << QSize(452, 150) << "";
 }
 
 void TestLogoSetup::selectCopiesThePictureAndStoresItsPath() {
@@ -345,6 +350,9 @@ void TestLogoSetup::selectThatCannotPlaceThePictureChangesNothing_data() {
                                               << "could not be created";
     QTest::newRow("copy cannot be written") << "target"
                                             << "could not be copied";
+    // An empty "Application Path" would put the folder wherever Oskaro was started.
+    QTest::newRow("no installation folder") << "application path"
+                                            << "is not a full path";
 }
 
 void TestLogoSetup::selectThatCannotPlaceThePictureChangesNothing() {
@@ -368,6 +376,7 @@ void TestLogoSetup::selectThatCannotPlaceThePictureChangesNothing() {
         QVERIFY(blocker.open(QIODevice::WriteOnly));
     }
     if (problem == "target") QVERIFY(QDir().mkpath(installation.letterheadFolder() + "/logo.jpg"));
+    if (problem == "application path") f.setSetting(kProductKey, "Application Path", "");
 
     LogoSetup* window = openOverHeaderEditor(f);
     const QRect preview = child(window, "pb1")->geometry();
@@ -381,6 +390,7 @@ void TestLogoSetup::selectThatCannotPlaceThePictureChangesNothing() {
     QCOMPARE(f.program.settings.companyLogo, previous);
     QCOMPARE(child<QLineEdit>(window, "LogoName")->text(), previous);
     QCOMPARE(child(window, "pb1")->geometry(), preview);
+    QVERIFY(!QFileInfo::exists("Company Letterhead"));
 }
 
 void TestLogoSetup::selectThatCannotWriteTheRegistrySaysSo() {
@@ -429,7 +439,7 @@ void TestLogoSetup::removeLetterhead() {
         companyLogo.endsWith(".jpg") ? installation.storedPath(companyLogo) : companyLogo;
     f.setSetting(kInvoiceParametersWriteKey, "Company Logo", logo);
     LogoSetup* window = openOverHeaderEditor(f);
-    QWidget* editor = f.program.windows.find("InvoiceSetup");
+    const QPointer<QWidget> editor = f.program.windows.find("InvoiceSetup");
     QVERIFY(!f.program.windows.isLoaded("SetupSwitchboard"));
 
     if (asked) f.messages.queueAnswer(MessageAnswer(answer));
@@ -456,7 +466,7 @@ void TestLogoSetup::removeLetterhead() {
     QVERIFY(!f.program.windows.isLoaded("SetupSwitchboard"));
     auto* fresh = f.window<InvoiceSetup>("InvoiceSetup");
     QVERIFY(fresh);
-    QVERIFY(fresh != editor);
+    QVERIFY(editor.isNull());
     QVERIFY(fresh->isVisible());
     QVERIFY(!noticeShown(f));
     QVERIFY(!f.ended);

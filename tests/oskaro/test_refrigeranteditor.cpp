@@ -215,7 +215,7 @@ void TestRefrigerantEditor::looksAsLaidOut() {
         QCOMPARE(widget->font().pointSizeF(), control.points);
         QCOMPARE(widget->font().bold(), control.bold);
     }
-    QCOMPARE(editor->findChild<QLabel*>("Label4")->alignment(), Qt::AlignCenter);
+    QCOMPARE(editor->findChild<QLabel*>("Label4")->alignment(), Qt::AlignHCenter | Qt::AlignTop);
     QCOMPARE(editor->findChild<QPushButton*>("Command4")->palette().color(QPalette::Button),
              QColor(192, 192, 192));
     QCOMPARE(box(editor, "CostPerPound")->toolTip(),

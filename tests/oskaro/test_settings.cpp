@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -107,16 +110,51 @@ void TestSettings::loadReadsEveryValue() {
     QVERIFY(seedSettings());
     AppSettings settings;
     LoadSettings(settings);
-    QCOMPARE(settings.versionNumber, QString("3.2.1"));
     QCOMPARE(settings.autoCheckForUpdates, true);
     QCOMPARE(settings.updaterCommand, QString("C:\\Tovira\\Updater.exe"));
-    QCOMPARE(settings.companyFax, QString("217-555-0101"));
-    QCOMPARE(settings.companyName, QString("Reg Heating Co"));
-    QCOMPARE(settings.headerItem(HeaderLine::CompanyName).text, QString("Frost & Flame Heating"));
-    QCOMPARE(settings.headerItem(HeaderLine::CompanyPhone).fontSize, QString("10.5"));
-    QCOMPARE(settings.headerItem(HeaderLine::CompanyWebsite).fontStyle, QString("Bold Italic"));
-    QCOMPARE(settings.rate(Rate::ServiceCall), QString("$65.00"));
-    QCOMPARE(settings.rate(Rate::SalesTaxRate), QString("6.25%"));
+
+    // Each field holds the value of its own key and name, none of a neighbour.
+    struct Field {
+        const QString& value;
+        const char* key;
+        QString name;
+    };
+    std::vector<Field> fields = {
+        {settings.versionNumber, kProductKey, "Version Number"},
+        {settings.applicationPath, kProductKey, "Application Path"},
+        {settings.toviraPath, kDatabaseKey, "Tovira Path"},
+        {settings.toviraBackupPath, kDatabaseKey, "Tovira Backup Path"},
+        {settings.usaCitiesPath, kDatabaseKey, "USA-Cities Path"},
+        {settings.helpPath, kProductKey, "Help Path"},
+        {settings.companyName, kCompanyInformationKey, "Company Name"},
+        {settings.companyAddress, kCompanyInformationKey, "Company Address"},
+        {settings.companyCity, kCompanyInformationKey, "Company City"},
+        {settings.companyState, kCompanyInformationKey, "Company State"},
+        {settings.companyZipCode, kCompanyInformationKey, "Company Zip Code"},
+        {settings.companyPhone, kCompanyInformationKey, "Company Phone"},
+        {settings.companyFax, kCompanyInformationKey, "Company Fax"},
+        {settings.companyWebsite, kCompanyInformationKey, "Company Website"},
+        {settings.companyLogo, kInvoiceParametersKey, "Company Logo"},
+    };
+    for (HeaderLine line : kHeaderLines) {
+        const InvoiceHeaderItem& item = settings.headerItem(line);
+        const QString name = headerLineName(line);
+        fields.push_back({item.text, kInvoiceParametersKey, name});
+        fields.push_back({item.font, kInvoiceParametersKey, name + " Font"});
+        fields.push_back({item.fontSize, kInvoiceParametersKey, name + " Font Size"});
+        fields.push_back({item.fontStyle, kInvoiceParametersKey, name + " Font Style"});
+        fields.push_back({item.fontColor, kInvoiceParametersKey, name + " Font Color"});
+    }
+    for (Rate rate : kRates)
+        fields.push_back({settings.rate(rate), kInvoiceParametersKey, rateName(rate)});
+    QCOMPARE(fields.size(), std::size(kSettings) - 1);  // all but "Auto Check for Updates"
+    for (const Field& field : fields) {
+        const auto seed = std::find_if(
+            std::begin(kSettings), std::end(kSettings),
+            [&](const Seed& s) { return QString(s.key) == field.key && field.name == s.name; });
+        QVERIFY2(seed != std::end(kSettings), qPrintable(field.name));
+        QCOMPARE(field.value, QString(seed->value));
+    }
 }
 
 void TestSettings::autoCheckConversion_data() {

@@ -193,6 +193,14 @@ void TestSafeCopy::failsWithoutTouchingAnything_data() {
                                   << ""
                                   << ""
                                   << "no target file";
+    QTest::newRow("target blank") << "Database/Tovira.mdb"
+                                  << "=   "
+                                  << ""
+                                  << "not a full path";
+    QTest::newRow("target relative") << "Database/Tovira.mdb"
+                                     << "=Tovira.mdb"
+                                     << ""
+                                     << "not a full path";
     QTest::newRow("target folder missing") << "Database/Tovira.mdb"
                                            << "Missing/Tovira.mdb"
                                            << ""
@@ -224,7 +232,8 @@ void TestSafeCopy::failsWithoutTouchingAnything() {
     QFETCH(QString, lockedFile);
     QFETCH(QString, cause);
     const auto before = folderContents(m_dir->path());
-    const QString target = to.isEmpty() ? QString() : path(to);
+    // A target written "=name" is given as it stands, not inside the test folder.
+    const QString target = to.isEmpty() ? QString() : to.startsWith('=') ? to.mid(1) : path(to);
 
     sqlite3* locker = nullptr;
     if (!lockedFile.isEmpty()) {

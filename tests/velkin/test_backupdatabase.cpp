@@ -272,6 +272,7 @@ void TestBackupDatabase::noBackupPathOffersOskaro() {
     QCOMPARE(f.messages.shown().size(), 1);
     QCOMPARE(fileBytes(install.backup), install.oldBackup);
     QCOMPARE(filesIn(install.backupFolder), QStringList{"Tovira Backup.mdb"});
+    QVERIFY(!QFileInfo::exists("None"));
     QVERIFY(!f.ended);
 }
 
