@@ -10,20 +10,17 @@
 
 namespace {
 
-bool fail(QString* error, const QString& reason)
-{
+bool fail(QString* error, const QString& reason) {
     if (error) *error = reason;
     return false;
 }
 
-QByteArray resourceText(const QString& name)
-{
+QByteArray resourceText(const QString& name) {
     QFile file(name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool runScript(sqlite3* db, const QString& resource, QString* error)
-{
+bool runScript(sqlite3* db, const QString& resource, QString* error) {
     const QByteArray script = resourceText(resource);
     char* message = nullptr;
     if (sqlite3_exec(db, script.constData(), nullptr, nullptr, &message) == SQLITE_OK) return true;
@@ -32,33 +29,30 @@ bool runScript(sqlite3* db, const QString& resource, QString* error)
     return fail(error, resource + ": " + reason);
 }
 
-bool copyFile(const QString& from, const QString& to, QString* error)
-{
+bool copyFile(const QString& from, const QString& to, QString* error) {
     QFile::remove(to);
     if (QFile::copy(from, to)) return true;
     return fail(error, "Cannot copy " + from + " to " + to);
 }
 
 bool copyPrograms(const QString& programsFolder, const QString& installation,
-                  const QString& windowsFolder, QString* error)
-{
+                  const QString& windowsFolder, QString* error) {
     for (const char* program : {"Oskaro.exe", "Updater.exe", "Velkin.exe", "Tovira.exe"})
         if (!copyFile(programsFolder + "/" + program, installation + "/" + program, error))
             return false;
     return copyFile(programsFolder + "/hh.exe", windowsFolder + "/hh.exe", error);
 }
 
-bool copyHelpPages(const QString& helpFolder, QString* error)
-{
+bool copyHelpPages(const QString& helpFolder, QString* error) {
     const QString helpFile = helpFolder + "/Tovira-Help.chm";
     QDir().mkpath(helpFile);
     QDirIterator pages(":/help/Tovira-Help.chm");
     while (pages.hasNext()) {
         const QString page = pages.next();
         if (!copyFile(page, helpFile + "/" + pages.fileName(), error)) return false;
-        QFile::setPermissions(helpFile + "/" + pages.fileName(),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                  QFile::ReadOther);
+        QFile::setPermissions(
+            helpFile + "/" + pages.fileName(),
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
     return true;
 }
@@ -69,8 +63,7 @@ struct Seed {
     QString value;
 };
 
-bool seedRegistry(const QString& installation, QString* error)
-{
+bool seedRegistry(const QString& installation, QString* error) {
     const QString app = installation + "/";
     const Seed seeds[] = {
         {kProductKey, "Application Path", app},
@@ -97,8 +90,7 @@ bool seedRegistry(const QString& installation, QString* error)
 
 }  // namespace
 
-bool createMainDatabase(const QString& path, bool withDemoRows, QString* error)
-{
+bool createMainDatabase(const QString& path, bool withDemoRows, QString* error) {
     if (QFile::exists(path)) return fail(error, path + " already exists");
     sqlite3* db = nullptr;
     const int opened = sqlite3_open_v2(path.toUtf8().constData(), &db,
@@ -111,16 +103,15 @@ bool createMainDatabase(const QString& path, bool withDemoRows, QString* error)
     return ok;
 }
 
-bool createDemoInstallation(const QString& folder, const QString& programsFolder, QString* error)
-{
+bool createDemoInstallation(const QString& folder, const QString& programsFolder, QString* error) {
     const QString root = QDir(folder).absolutePath();
     const QString installation = root + "/Tovira";
     const QString platform = root + "/platform";
     if (QFileInfo::exists(installation) || QFileInfo::exists(platform))
         return fail(error, root + " already holds an installation");
-    for (const QString& sub : {installation + "/Database", installation + "/Company Letterhead",
-                               installation + "/Setup", installation + "/Help",
-                               platform + "/Windows/System32"})
+    for (const QString& sub :
+         {installation + "/Database", installation + "/Company Letterhead", installation + "/Setup",
+          installation + "/Help", platform + "/Windows/System32"})
         if (!QDir().mkpath(sub)) return fail(error, "Cannot create " + sub);
 
     qputenv("TOVIRA_PLATFORM_ROOT", platform.toLocal8Bit());

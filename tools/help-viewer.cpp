@@ -8,8 +8,7 @@
 
 #include "platform/Paths.h"
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const QString topic = QApplication::arguments().value(1);
     const qsizetype separator = topic.indexOf("::/");

@@ -5,8 +5,7 @@
 
 #include "tools/DemoInstallation.h"
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     QTextStream err(stderr);
@@ -21,7 +20,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     QTextStream(stdout) << "Demo installation created in " << folder << "\n"
-                        << "Start Oskaro with: TOVIRA_PLATFORM_ROOT='" << folder
-                        << "/platform' '" << folder << "/Tovira/Oskaro.exe'\n";
+                        << "Start Oskaro with: TOVIRA_PLATFORM_ROOT='" << folder << "/platform' '"
+                        << folder << "/Tovira/Oskaro.exe'\n";
     return 0;
 }

@@ -3,8 +3,7 @@
 #include "platform/Fonts.h"
 #include "updater/Main.h"
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutes();
