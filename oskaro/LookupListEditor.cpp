@@ -183,12 +183,15 @@ void showRows(QTreeWidget* list, Recordset& rows, std::initializer_list<ListColu
     try {
         rows.requery();
         for (; !rows.eof(); rows.moveNext()) {
-            if (rows.field(columns.begin()->field).isNull()) continue;
-            QStringList texts;
-            texts.reserve(qsizetype(columns.size()));
-            for (const ListColumn& column : columns)
-                texts.append(column.text(rows.field(column.field)));
-            items.append(new QTreeWidgetItem(texts));
+            const FieldValue& first = rows.field(columns.begin()->field);
+            if (first.isNull()) continue;
+            auto* item = new QTreeWidgetItem;
+            items.append(item);
+            int index = 0;
+            for (const ListColumn& column : columns) {
+                const FieldValue& value = index == 0 ? first : rows.field(column.field);
+                item->setText(index++, column.text(value));
+            }
         }
     } catch (...) {
         qDeleteAll(items);
