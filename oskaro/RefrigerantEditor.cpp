@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "oskaro/LookupListEditor.h"
+#include "oskaro/ListEditor.h"
 #include "oskaro/MainDatabase.h"
 #include "oskaro/OskaroProgram.h"
 #include "platform/Controls.h"
