@@ -27,11 +27,8 @@ bool autoCheckFromText(const QString& text) {
 namespace {
 
 void readHeaderItem(InvoiceHeaderItem& item, const QString& name) {
-    item.text = readSetting(kInvoiceParametersKey, name);
-    item.font = readSetting(kInvoiceParametersKey, name + " Font");
-    item.fontSize = readSetting(kInvoiceParametersKey, name + " Font Size");
-    item.fontStyle = readSetting(kInvoiceParametersKey, name + " Font Style");
-    item.fontColor = readSetting(kInvoiceParametersKey, name + " Font Color");
+    for (const HeaderItemSetting& setting : kHeaderItemSettings)
+        item.*setting.field = readSetting(kInvoiceParametersKey, name + setting.nameSuffix);
 }
 
 }  // namespace

@@ -13,6 +13,20 @@ struct InvoiceHeaderItem {
     QString fontColor;
 };
 
+// The five settings of a header line, in the order they are kept: the suffix of the registry
+// name after the line's own name ("", " Font" ...) and the field that holds it.
+struct HeaderItemSetting {
+    const char* nameSuffix;
+    QString InvoiceHeaderItem::*field;
+};
+inline constexpr std::array<HeaderItemSetting, 5> kHeaderItemSettings = {{
+    {"", &InvoiceHeaderItem::text},
+    {" Font", &InvoiceHeaderItem::font},
+    {" Font Size", &InvoiceHeaderItem::fontSize},
+    {" Font Style", &InvoiceHeaderItem::fontStyle},
+    {" Font Color", &InvoiceHeaderItem::fontColor},
+}};
+
 // The invoice header lines, in the order they are kept.
 enum class HeaderLine { CompanyName, CompanyAddress, CompanyPhone, CompanyWebsite };
 inline constexpr std::array<HeaderLine, 4> kHeaderLines = {

@@ -281,11 +281,8 @@ bool InvoiceSetup::writeRegistry() {
     for (HeaderLine line : kHeaderLines) {
         const QString name = headerLineName(line);
         const InvoiceHeaderItem& item = m_program.settings.headerItem(line);
-        write(name, item.text);
-        write(name + " Font", item.font);
-        write(name + " Font Size", item.fontSize);
-        write(name + " Font Style", item.fontStyle);
-        write(name + " Font Color", item.fontColor);
+        for (const HeaderItemSetting& setting : kHeaderItemSettings)
+            write(name + setting.nameSuffix, item.*setting.field);
     }
     return saved;
 }

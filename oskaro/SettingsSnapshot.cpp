@@ -67,12 +67,9 @@ SettingsSnapshot::SettingsSnapshot(const AppSettings& settings)
 }
 
 void SettingsSnapshot::setHeaderItem(HeaderLine line, const InvoiceHeaderItem& item) {
-    const int first = FirstHeaderLine + 5 * int(line);
-    setValue(first, item.text);
-    setValue(first + 1, item.font);
-    setValue(first + 2, item.fontSize);
-    setValue(first + 3, item.fontStyle);
-    setValue(first + 4, item.fontColor);
+    int value = FirstHeaderLine + int(kHeaderItemSettings.size()) * int(line);
+    for (const HeaderItemSetting& setting : kHeaderItemSettings)
+        setValue(value++, item.*setting.field);
 }
 
 void SettingsSnapshot::setRate(Rate rate, const QString& value) {
