@@ -5,8 +5,6 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    // Oskaro ends when its own windows say so, not when a message box closes last.
-    QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutes();
     QtMessages messages("Oskaro");
     QtDialogs dialogs;

@@ -80,7 +80,10 @@ void ProgramWindow::closeEvent(QCloseEvent* event) {
     m_life.unloaded(this);
 }
 
-WindowLife::WindowLife(std::function<void()> endProgram) : m_endProgram(std::move(endProgram)) {}
+WindowLife::WindowLife(std::function<void()> endProgram) : m_endProgram(std::move(endProgram)) {
+    // The program ends when its own windows say so, not when a message box closes last.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+}
 
 WindowLife::~WindowLife() {
     m_ending = true;

@@ -5,7 +5,6 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutes();
     WindowLife windows([] { QCoreApplication::exit(0); });
     windows.show<Main>("Main", windows);

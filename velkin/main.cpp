@@ -5,8 +5,6 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    // Velkin ends when its window says so, not when a message box closes last.
-    QApplication::setQuitOnLastWindowClosed(false);
     installFontSubstitutes();
     QtMessages messages("Velkin");
     QtWindowTimers timers;
