@@ -2,7 +2,6 @@
 
 #include "oskaro/SettingsSnapshot.h"
 #include "oskaro/SetupSwitchboard.h"
-#include "platform/Programs.h"
 
 OskaroProgram::OskaroProgram(Messages& messages_, Dialogs& dialogs_,
                              std::function<void()> endProgram)
@@ -20,8 +19,4 @@ bool OskaroProgram::writeSnapshot(const SettingsSnapshot& snapshot) {
                       SettingsSnapshot::filePath() + "\" could not be written: " + error,
                   MessageIcon::Exclamation);
     return false;
-}
-
-bool OskaroProgram::startProgramOrTell(const QString& path) {
-    return ::startProgramOrTell(messages, path);
 }

@@ -20,9 +20,6 @@ public:
     // Writes the settings snapshot; tells the user when it cannot be written.
     bool writeSnapshot(const SettingsSnapshot& snapshot);
 
-    // Starts a program named by the settings; tells the user when it cannot be started.
-    bool startProgramOrTell(const QString& path);
-
     AppSettings settings;
     Messages& messages;
     Dialogs& dialogs;

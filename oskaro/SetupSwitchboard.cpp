@@ -10,6 +10,7 @@
 #include "oskaro/PendingEditor.h"
 #include "oskaro/RefrigerantEditor.h"
 #include "platform/Controls.h"
+#include "platform/Programs.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ void SetupSwitchboard::openTovira() {
          MessageIcon::Question, MessageButtons::OkCancel});
     if (answer != MessageAnswer::Ok) return;
     // A start that fails leaves the control panel on the screen.
-    if (m_program.startProgramOrTell(command)) unload();
+    if (startProgramOrTell(m_program.messages, command)) unload();
 }
 
 void SetupSwitchboard::exitSetup() {
