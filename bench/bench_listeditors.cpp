@@ -32,12 +32,12 @@
 
 #include "oskaro/LookupListEditor.h"
 #include "oskaro/RefrigerantEditor.h"
-#include "platform/Connection.h"
-#include "platform/ConnectionString.h"
-#include "platform/Currency.h"
-#include "platform/FieldValue.h"
-#include "platform/Recordset.h"
-#include "tests/support/OskaroFixture.h"
+#include "platform/data/Connection.h"
+#include "platform/data/ConnectionString.h"
+#include "platform/data/Currency.h"
+#include "platform/data/FieldValue.h"
+#include "platform/data/Recordset.h"
+#include "tests/oskaro/OskaroFixture.h"
 #include "tools/DemoInstallation.h"
 
 namespace {

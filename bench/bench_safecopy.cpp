@@ -17,7 +17,7 @@
 
 #include <algorithm>
 
-#include "platform/SafeCopy.h"
+#include "platform/data/SafeCopy.h"
 
 namespace {
 

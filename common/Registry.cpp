@@ -1,6 +1,6 @@
 #include "common/Registry.h"
 
-#include "platform/Paths.h"
+#include "platform/os/Paths.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "platform/RegistryStore.h"
+#include "platform/os/RegistryStore.h"
 
 // The only registry access of the programs: string values below a predefined root key.
 

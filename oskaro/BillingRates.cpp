@@ -10,7 +10,7 @@
 #include "oskaro/HelpModule.h"
 #include "oskaro/OskaroProgram.h"
 #include "oskaro/SettingsSnapshot.h"
-#include "platform/Controls.h"
+#include "platform/ui/Controls.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "oskaro/AppSettings.h"
-#include "platform/WindowLife.h"
+#include "platform/ui/WindowLife.h"
 
 class OskaroProgram;
 class QLineEdit;

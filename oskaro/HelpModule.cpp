@@ -1,7 +1,7 @@
 #include "oskaro/HelpModule.h"
 
 #include "oskaro/OskaroProgram.h"
-#include "platform/Programs.h"
+#include "platform/os/Programs.h"
 
 QString helpViewerParameters(const QString& helpPath, const QString& topic) {
     return helpPath + topic;

@@ -10,8 +10,8 @@
 #include "oskaro/LogoSetup.h"
 #include "oskaro/OskaroProgram.h"
 #include "oskaro/SettingsSnapshot.h"
-#include "platform/Controls.h"
-#include "platform/WindowsColor.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/WindowsColor.h"
 
 // Where and how one header line is shown.
 struct InvoiceSetup::ItemLayout {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "oskaro/AppSettings.h"
-#include "platform/WindowLife.h"
+#include "platform/ui/WindowLife.h"
 
 class OskaroProgram;
 class QFrame;

@@ -8,8 +8,8 @@
 
 #include "oskaro/MainDatabase.h"
 #include "oskaro/OskaroProgram.h"
-#include "platform/Controls.h"
-#include "platform/Recordset.h"
+#include "platform/data/Recordset.h"
+#include "platform/ui/Controls.h"
 
 namespace ListEditor {
 

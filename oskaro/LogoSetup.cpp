@@ -16,9 +16,9 @@
 #include "oskaro/InvoiceSetup.h"
 #include "oskaro/OskaroProgram.h"
 #include "oskaro/SetupSwitchboard.h"
-#include "platform/Controls.h"
-#include "platform/Paths.h"
-#include "platform/Twips.h"
+#include "platform/os/Paths.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Twips.h"
 
 namespace {
 

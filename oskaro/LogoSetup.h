@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "platform/WindowLife.h"
+#include "platform/ui/WindowLife.h"
 
 class OskaroProgram;
 class QLabel;

@@ -7,8 +7,8 @@
 #include "oskaro/ListEditor.h"
 #include "oskaro/MainDatabase.h"
 #include "oskaro/OskaroProgram.h"
-#include "platform/Controls.h"
-#include "platform/Recordset.h"
+#include "platform/data/Recordset.h"
+#include "platform/ui/Controls.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QRect>
 #include <QString>
 
-#include "platform/WindowLife.h"
+#include "platform/ui/WindowLife.h"
 
 class OskaroProgram;
 class QLineEdit;

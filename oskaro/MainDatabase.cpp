@@ -1,9 +1,9 @@
 #include "oskaro/MainDatabase.h"
 
 #include "oskaro/OskaroProgram.h"
-#include "platform/Connection.h"
-#include "platform/ConnectionString.h"
-#include "platform/DatabaseError.h"
+#include "platform/data/Connection.h"
+#include "platform/data/ConnectionString.h"
+#include "platform/data/DatabaseError.h"
 
 namespace {
 

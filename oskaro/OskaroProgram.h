@@ -3,9 +3,9 @@
 #include <functional>
 
 #include "oskaro/AppSettings.h"
-#include "platform/Dialogs.h"
-#include "platform/Messages.h"
-#include "platform/WindowLife.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WindowLife.h"
 
 class SettingsSnapshot;
 

@@ -3,7 +3,7 @@
 #include <QPushButton>
 
 #include "oskaro/OskaroProgram.h"
-#include "platform/Controls.h"
+#include "platform/ui/Controls.h"
 
 PendingEditor::PendingEditor(OskaroProgram& program, const PendingEditorLayout& layout)
     : ProgramWindow(program.windows, layout.windowName),

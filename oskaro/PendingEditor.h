@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/WindowLife.h"
+#include "platform/ui/WindowLife.h"
 
 class OskaroProgram;
 

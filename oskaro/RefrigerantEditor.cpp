@@ -10,9 +10,9 @@
 #include "oskaro/ListEditor.h"
 #include "oskaro/MainDatabase.h"
 #include "oskaro/OskaroProgram.h"
-#include "platform/Controls.h"
-#include "platform/Currency.h"
-#include "platform/Recordset.h"
+#include "platform/data/Currency.h"
+#include "platform/data/Recordset.h"
+#include "platform/ui/Controls.h"
 
 namespace {
 

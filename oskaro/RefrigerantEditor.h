@@ -3,7 +3,7 @@
 #include <QList>
 #include <QStringList>
 
-#include "platform/WindowLife.h"
+#include "platform/ui/WindowLife.h"
 
 class Connection;
 class OskaroProgram;

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "platform/Paths.h"
+#include "platform/os/Paths.h"
 
 namespace {
 

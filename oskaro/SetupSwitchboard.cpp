@@ -9,8 +9,8 @@
 #include "oskaro/OskaroProgram.h"
 #include "oskaro/PendingEditor.h"
 #include "oskaro/RefrigerantEditor.h"
-#include "platform/Controls.h"
-#include "platform/Programs.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/ProgramStart.h"
 
 namespace {
 

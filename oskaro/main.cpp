@@ -1,7 +1,7 @@
 #include <QApplication>
 
 #include "oskaro/OskaroProgram.h"
-#include "platform/Fonts.h"
+#include "platform/ui/Fonts.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

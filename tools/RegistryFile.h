@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-#include "platform/RegistryStore.h"
+#include "platform/os/RegistryStore.h"
 
 // Registry files: the text form of keys and values below HKEY_LOCAL_MACHINE, read by an import
 // and written by an export of the registry store. UTF-8 text (an optional byte order mark),

@@ -6,7 +6,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 
-#include "platform/Paths.h"
+#include "platform/os/Paths.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTextStream>
 
-#include "platform/Paths.h"
+#include "platform/os/Paths.h"
 #include "tools/RegistryFile.h"
 
 namespace {

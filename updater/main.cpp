@@ -1,12 +1,12 @@
 #include <QApplication>
 
-#include "platform/Fonts.h"
-#include "updater/Main.h"
+#include "platform/ui/Fonts.h"
+#include "updater/UpdaterMain.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     installFontSubstitutes();
     WindowLife windows([] { QCoreApplication::exit(0); });
-    windows.show<Main>("Main", windows);
+    windows.show<Main>(Main::kWindowName, windows);
     return QApplication::exec();
 }

@@ -4,11 +4,11 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "platform/Controls.h"
-#include "platform/Programs.h"
-#include "platform/SafeCopy.h"
-#include "platform/Twips.h"
-#include "platform/WindowTimer.h"
+#include "platform/data/SafeCopy.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/ProgramStart.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/WindowTimer.h"
 #include "velkin/VelkinProgram.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "platform/Messages.h"
-#include "platform/WindowLife.h"
-#include "platform/WindowTimer.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WindowLife.h"
+#include "platform/ui/WindowTimer.h"
 #include "velkin/AppSettings.h"
 
 // What Velkin's window shares with the program: its settings, the way it talks to the user, the

@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "platform/Fonts.h"
+#include "platform/ui/Fonts.h"
 #include "velkin/VelkinProgram.h"
 
 int main(int argc, char* argv[]) {

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "common/Registry.h"
-#include "platform/Paths.h"
+#include "platform/os/Paths.h"
 #include "tests/support/TestPlatform.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "common/SettingsKeys.h"
 #include "oskaro/BillingRates.h"
 #include "oskaro/SettingsSnapshot.h"
-#include "tests/support/OskaroFixture.h"
+#include "tests/oskaro/OskaroFixture.h"
 
 namespace {
 
@@ -32,9 +32,9 @@ QString storedRate(const QString& valueName) {
 
 QString oldRate(const QString& valueName) { return "old " + valueName; }
 
-void seedOldRates(OskaroFixture& f) {
+void seedOldRates() {
     for (const RateField& field : kFields)
-        f.setSetting(kInvoiceParametersWriteKey, field.valueName, oldRate(field.valueName));
+        setSetting(kInvoiceParametersWriteKey, field.valueName, oldRate(field.valueName));
 }
 
 void verifyRatesUnchanged() {
@@ -229,7 +229,7 @@ void TestBillingRates::rateIsStoredAndShownBackExactlyAsTyped() {
     QFETCH(QString, typed);
 
     OskaroFixture f;
-    seedOldRates(f);
+    seedOldRates();
     BillingRates* window = openBillingRates(f);
     QLineEdit* edit = box(window, boxName);
     QCOMPARE(edit->text(), oldRate(valueName));
@@ -259,7 +259,7 @@ void TestBillingRates::saveAsksWhetherToClose() {
     QFETCH(MessageAnswer, answer);
 
     OskaroFixture f;
-    seedOldRates(f);
+    seedOldRates();
     BillingRates* window = openBillingRates(f);
     typeInto(box(window, "ServiceCall"), "$80.00");
     f.messages.queueAnswer(answer);
@@ -305,7 +305,7 @@ void TestBillingRates::enterInABoxClosesWithoutSaving() {
     QFETCH(Qt::Key, key);
 
     OskaroFixture f;
-    seedOldRates(f);
+    seedOldRates();
     BillingRates* window = openBillingRates(f);
     QLineEdit* edit = box(window, boxName);
     typeInto(edit, "new rate");
@@ -320,7 +320,7 @@ void TestBillingRates::enterInABoxClosesWithoutSaving() {
 
 void TestBillingRates::enterOnTheSaveButtonSaves() {
     OskaroFixture f;
-    seedOldRates(f);
+    seedOldRates();
     BillingRates* window = openBillingRates(f);
     typeInto(box(window, "LaborRate"), "$75.00");
     f.messages.queueAnswer(MessageAnswer::No);
@@ -343,8 +343,8 @@ void TestBillingRates::snapshotTakesTheRateLinesFromTheBoxes() {
     QFETCH(QStringList, boxTexts);
 
     OskaroFixture f;
-    seedOldRates(f);
-    f.setSetting(kProductKey, "Application Path", applicationPath);
+    seedOldRates();
+    setSetting(kProductKey, "Application Path", applicationPath);
     BillingRates* window = openBillingRates(f);
     for (std::size_t i = 0; i < std::size(kFields); ++i)
         box(window, kFields[i].box)->setText(boxTexts.at(qsizetype(i)));
@@ -379,7 +379,7 @@ void TestBillingRates::failedRegistryWriteSaysSoAndKeepsTheEntries() {
     QFETCH(bool, rootIsAFile);
 
     OskaroFixture f;
-    seedOldRates(f);
+    seedOldRates();
     BillingRates* window = openBillingRates(f);
     typeInto(box(window, "LaborRate"), "$70.00");
 
@@ -434,7 +434,7 @@ void TestBillingRates::closingWithoutSavingDropsEditsAndReturns() {
     QFETCH(bool, useCloseBox);
 
     OskaroFixture f;
-    seedOldRates(f);
+    seedOldRates();
     BillingRates* window = openBillingRates(f);
     typeInto(box(window, "RefrigerantRecoveryCharge"), "$30.00");
     if (useCloseBox)
@@ -455,7 +455,7 @@ void TestBillingRates::helpOpensTheBillingTopic() {
     OskaroFixture f;
     const QString record = installRecordingHelpViewer(f.platform);
     QVERIFY(!record.isEmpty());
-    f.setSetting(kProductKey, "Help Path", "C:\\Tovira\\Help\\");
+    setSetting(kProductKey, "Help Path", "C:\\Tovira\\Help\\");
     BillingRates* window = openBillingRates(f);
     button(window, "cmdHelp")->click();
     QTRY_COMPARE(fileText(record),

@@ -10,7 +10,7 @@
 #include "oskaro/InvoiceSetup.h"
 #include "oskaro/LogoSetup.h"
 #include "oskaro/SettingsSnapshot.h"
-#include "tests/support/OskaroFixture.h"
+#include "tests/oskaro/OskaroFixture.h"
 
 namespace {
 
@@ -224,11 +224,11 @@ void TestInvoiceSetup::storedItemShowsInItsRow() {
     QFETCH(QColor, shown);
 
     OskaroFixture f;
-    f.setSetting(kInvoiceParametersWriteKey, "Company Name", "Brellin Heating");
-    f.setSetting(kInvoiceParametersWriteKey, "Company Name Font", font);
-    f.setSetting(kInvoiceParametersWriteKey, "Company Name Font Size", size);
-    f.setSetting(kInvoiceParametersWriteKey, "Company Name Font Style", style);
-    f.setSetting(kInvoiceParametersWriteKey, "Company Name Font Color", color);
+    setSetting(kInvoiceParametersWriteKey, "Company Name", "Brellin Heating");
+    setSetting(kInvoiceParametersWriteKey, "Company Name Font", font);
+    setSetting(kInvoiceParametersWriteKey, "Company Name Font Size", size);
+    setSetting(kInvoiceParametersWriteKey, "Company Name Font Style", style);
+    setSetting(kInvoiceParametersWriteKey, "Company Name Font Color", color);
     InvoiceSetup* editor = openInvoiceSetup(f);
 
     auto* sample = child<QLineEdit>(editor, "CompanyName");
@@ -301,9 +301,9 @@ void TestInvoiceSetup::fontDialogSetsTheRow() {
 
 void TestInvoiceSetup::cancelledFontDialogChangesNothing() {
     OskaroFixture f;
-    f.setSetting(kInvoiceParametersWriteKey, "Company Phone Font", "Arial");
-    f.setSetting(kInvoiceParametersWriteKey, "Company Phone Font Size", "11");
-    f.setSetting(kInvoiceParametersWriteKey, "Company Phone Font Style", "Italic");
+    setSetting(kInvoiceParametersWriteKey, "Company Phone Font", "Arial");
+    setSetting(kInvoiceParametersWriteKey, "Company Phone Font Size", "11");
+    setSetting(kInvoiceParametersWriteKey, "Company Phone Font Style", "Italic");
     InvoiceSetup* editor = openInvoiceSetup(f);
     const QFont before = child(editor, "CompanyPhone")->font();
     f.dialogs.fonts.append(std::nullopt);
@@ -340,7 +340,7 @@ void TestInvoiceSetup::colourDialogSetsTheRow() {
     QFETCH(QString, saved);
 
     OskaroFixture f;
-    f.setSetting(kInvoiceParametersWriteKey, "Company Website Font Color", storedColor);
+    setSetting(kInvoiceParametersWriteKey, "Company Website Font Color", storedColor);
     InvoiceSetup* editor = openInvoiceSetup(f);
     f.dialogs.colors.append(chosen);
     child<QPushButton>(editor, "cmdCompanyWebsiteFontColor")->click();
@@ -367,8 +367,8 @@ void TestInvoiceSetup::saveWritesEveryValueAndAsksToClose() {
 
     OskaroFixture f;
     const QString letterhead = "C:\\Tovira\\Company Letterhead\\logo.jpg";
-    f.setSetting(kInvoiceParametersWriteKey, "Company Logo", letterhead);
-    f.setSetting(kInvoiceParametersWriteKey, "Company Address Font Size", "12");
+    setSetting(kInvoiceParametersWriteKey, "Company Logo", letterhead);
+    setSetting(kInvoiceParametersWriteKey, "Company Address Font Size", "12");
     InvoiceSetup* editor = openInvoiceSetup(f);
     const QString texts[] = {"Brellin Heating & Air", "12 Main Street", "555-0100",
                              "www.brellin.example"};
@@ -407,12 +407,12 @@ void TestInvoiceSetup::saveWritesEveryValueAndAsksToClose() {
 
 void TestInvoiceSetup::snapshotTakesTheHeaderFromTheBoxes() {
     OskaroFixture f;
-    f.setSetting(kProductKey, "Application Path", "C:\\Tovira\\");
-    f.setSetting(kCompanyInformationKey, "Company Name", "Registered Name");
-    f.setSetting(kCompanyInformationKey, "Company Address", "1 Registered Road");
-    f.setSetting(kCompanyInformationKey, "Company Website", "registered.example");
-    f.setSetting(kInvoiceParametersWriteKey, "Company Logo", "None");
-    f.setSetting(kInvoiceParametersWriteKey, "Service Call", "65.00");
+    setSetting(kProductKey, "Application Path", "C:\\Tovira\\");
+    setSetting(kCompanyInformationKey, "Company Name", "Registered Name");
+    setSetting(kCompanyInformationKey, "Company Address", "1 Registered Road");
+    setSetting(kCompanyInformationKey, "Company Website", "registered.example");
+    setSetting(kInvoiceParametersWriteKey, "Company Logo", "None");
+    setSetting(kInvoiceParametersWriteKey, "Service Call", "65.00");
     InvoiceSetup* editor = openInvoiceSetup(f);
     child<QLineEdit>(editor, "CompanyName")->setText("Header Name");
     child<QLineEdit>(editor, "CompanyWebsite")->setText("footer.example");
@@ -509,7 +509,7 @@ void TestInvoiceSetup::letterheadNoticeFollowsTheCompanyLogo() {
     QFETCH(bool, shown);
 
     OskaroFixture f;
-    f.setSetting(kInvoiceParametersWriteKey, "Company Logo", companyLogo);
+    setSetting(kInvoiceParametersWriteKey, "Company Logo", companyLogo);
     InvoiceSetup* editor = openInvoiceSetup(f);
     QWidget* notice = child(editor, "Frame1");
     QCOMPARE(notice->isVisible(), shown);
@@ -534,7 +534,7 @@ void TestInvoiceSetup::letterheadButtonOpensLogoSetupOverTheEditor() {
 void TestInvoiceSetup::helpOpensItsTopic() {
     OskaroFixture f;
     const QString record = installRecordingHelpViewer(f.platform);
-    f.setSetting(kProductKey, "Help Path", "C:\\Tovira\\Help\\");
+    setSetting(kProductKey, "Help Path", "C:\\Tovira\\Help\\");
     InvoiceSetup* editor = openInvoiceSetup(f);
     child<QPushButton>(editor, "cmdHelp")->click();
     QTRY_COMPARE(fileText(record),

@@ -11,7 +11,7 @@
 #include "common/SettingsKeys.h"
 #include "oskaro/InvoiceSetup.h"
 #include "oskaro/LogoSetup.h"
-#include "tests/support/OskaroFixture.h"
+#include "tests/oskaro/OskaroFixture.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ struct Installation {
         : f(fixture), folder(fixture.platform.path("Tovira")) {
         QDir().mkpath(folder);
         if (withLetterheadFolder) QDir().mkpath(letterheadFolder());
-        f.setSetting(kProductKey, "Application Path", applicationPath());
+        setSetting(kProductKey, "Application Path", applicationPath());
     }
     QString applicationPath() const { return folder + "\\"; }
     QString letterheadFolder() const { return folder + "/Company Letterhead"; }
@@ -51,11 +51,6 @@ QString makePicture(const QString& path, int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(QColor(43, 55, 166));
     return image.save(path) ? path : QString();
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The header editor, with the letterhead window opened over it by its button.
@@ -181,7 +176,7 @@ void TestLogoSetup::showsTheStoredLetterhead() {
     QVERIFY(!makePicture(installation.letterheadFolder() + "/large.jpg", 500, 150).isEmpty());
     const bool isFile = companyLogo.endsWith(".jpg");
     const QString logo = isFile ? installation.storedPath(companyLogo) : companyLogo;
-    f.setSetting(kInvoiceParametersWriteKey, "Company Logo", logo);
+    setSetting(kInvoiceParametersWriteKey, "Company Logo", logo);
     LogoSetup* window = openOverHeaderEditor(f);
 
     QCOMPARE(child<QLineEdit>(window, "LogoName")->text(),
@@ -208,7 +203,7 @@ void TestLogoSetup::letterheadNameDrivesTheNotice() {
     QFETCH(bool, after);
 
     OskaroFixture f;
-    f.setSetting(kInvoiceParametersWriteKey, "Company Logo", before ? "C:\\logo.bmp" : "None");
+    setSetting(kInvoiceParametersWriteKey, "Company Logo", before ? "C:\\logo.bmp" : "None");
     LogoSetup* window = openOverHeaderEditor(f);
     QCOMPARE(noticeShown(f), before);
     child<QLineEdit>(window, "LogoName")->setText(text);
@@ -270,7 +265,7 @@ void TestLogoSetup::selectCopiesThePictureAndStoresItsPath() {
     QCOMPARE(request.initialFolder, installation.applicationPath() + "Company Letterhead");
 
     const QString copy = installation.letterheadFolder() + "/" + fileName;
-    QCOMPARE(contents(copy), contents(source));
+    QCOMPARE(fileBytes(copy), fileBytes(source));
     QVERIFY(QFile::exists(source));
     QCOMPARE(storedLogo(), installation.storedPath(fileName));
     QCOMPARE(f.program.settings.companyLogo, installation.storedPath(fileName));
@@ -296,7 +291,7 @@ void TestLogoSetup::selectCopiesThePictureAndStoresItsPath() {
 void TestLogoSetup::cancelledFileDialogChangesNothing() {
     OskaroFixture f;
     Installation installation(f);
-    f.setSetting(kInvoiceParametersWriteKey, "Company Logo", "None");
+    setSetting(kInvoiceParametersWriteKey, "Company Logo", "None");
     LogoSetup* window = openOverHeaderEditor(f);
     f.dialogs.files.append(std::nullopt);
     child<QPushButton>(window, "cmdSelectLogo")->click();
@@ -314,12 +309,12 @@ void TestLogoSetup::pictureAlreadyInTheFolderIsKept() {
     Installation installation(f);
     const QString picture = installation.letterheadFolder() + "/logo.jpg";
     QVERIFY(!makePicture(picture, 300, 80).isEmpty());
-    const QByteArray before = contents(picture);
+    const QByteArray before = fileBytes(picture);
     LogoSetup* window = openOverHeaderEditor(f);
     f.dialogs.files.append(FileChoice{picture, "logo.jpg"});
     child<QPushButton>(window, "cmdSelectLogo")->click();
 
-    QCOMPARE(contents(picture), before);
+    QCOMPARE(fileBytes(picture), before);
     QCOMPARE(QDir(installation.letterheadFolder()).entryList(QDir::Files), QStringList{"logo.jpg"});
     QCOMPARE(storedLogo(), installation.storedPath("logo.jpg"));
     QCOMPARE(child(window, "pb1")->size(), QSize(300, 80));
@@ -334,7 +329,7 @@ void TestLogoSetup::missingLetterheadFolderIsCreated() {
     f.dialogs.files.append(FileChoice{source, "logo.bmp"});
     child<QPushButton>(window, "cmdSelectLogo")->click();
 
-    QCOMPARE(contents(installation.letterheadFolder() + "/logo.bmp"), contents(source));
+    QCOMPARE(fileBytes(installation.letterheadFolder() + "/logo.bmp"), fileBytes(source));
     QCOMPARE(storedLogo(), installation.storedPath("logo.bmp"));
     QVERIFY(f.messages.shown().isEmpty());
 }
@@ -363,7 +358,7 @@ void TestLogoSetup::selectThatCannotPlaceThePictureChangesNothing() {
     Installation installation(f, problem != "folder");
     const QString previous = installation.storedPath("previous.jpg");
     QVERIFY(!makePicture(installation.folder + "/previous.jpg", 100, 40).isEmpty());
-    f.setSetting(kInvoiceParametersWriteKey, "Company Logo", previous);
+    setSetting(kInvoiceParametersWriteKey, "Company Logo", previous);
     QString source = makePicture(f.platform.path("logo.jpg"), 200, 50);
     if (problem == "missing") source = f.platform.path("typed name.jpg");
     if (problem == "text") {
@@ -376,7 +371,7 @@ void TestLogoSetup::selectThatCannotPlaceThePictureChangesNothing() {
         QVERIFY(blocker.open(QIODevice::WriteOnly));
     }
     if (problem == "target") QVERIFY(QDir().mkpath(installation.letterheadFolder() + "/logo.jpg"));
-    if (problem == "application path") f.setSetting(kProductKey, "Application Path", "");
+    if (problem == "application path") setSetting(kProductKey, "Application Path", "");
 
     LogoSetup* window = openOverHeaderEditor(f);
     const QRect preview = child(window, "pb1")->geometry();
@@ -437,7 +432,7 @@ void TestLogoSetup::removeLetterhead() {
     const QString picture = makePicture(installation.letterheadFolder() + "/logo.jpg", 300, 80);
     const QString logo =
         companyLogo.endsWith(".jpg") ? installation.storedPath(companyLogo) : companyLogo;
-    f.setSetting(kInvoiceParametersWriteKey, "Company Logo", logo);
+    setSetting(kInvoiceParametersWriteKey, "Company Logo", logo);
     LogoSetup* window = openOverHeaderEditor(f);
     const QPointer<QWidget> editor = f.program.windows.find("InvoiceSetup");
     QVERIFY(!f.program.windows.isLoaded("SetupSwitchboard"));

@@ -10,7 +10,7 @@
 
 #include "oskaro/LookupListEditor.h"
 #include "oskaro/SetupSwitchboard.h"
-#include "tests/support/OskaroFixture.h"
+#include "tests/oskaro/OskaroFixture.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/DemoInstallation.h"
 

@@ -9,7 +9,7 @@
 
 #include "oskaro/RefrigerantEditor.h"
 #include "oskaro/SetupSwitchboard.h"
-#include "tests/support/OskaroFixture.h"
+#include "tests/oskaro/OskaroFixture.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/DemoInstallation.h"
 

@@ -70,11 +70,6 @@ bool seedSettings() {
     return true;
 }
 
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 }  // namespace
 
 class TestSettings : public QObject {
@@ -185,7 +180,7 @@ void TestSettings::snapshotOfEmptySettings() {
     TestPlatform platform;
     AppSettings settings;
     LoadSettings(settings);
-    QCOMPARE(SettingsSnapshot(settings).contents(), readFile(fixturePath("snapshot/empty.ini")));
+    QCOMPARE(SettingsSnapshot(settings).contents(), fileBytes(fixturePath("snapshot/empty.ini")));
 }
 
 void TestSettings::snapshotWritersDiffer_data() {
@@ -225,7 +220,7 @@ void TestSettings::snapshotWritersDiffer() {
         snapshot.setValue(SettingsSnapshot::BackupDatabasePath, "None");
     }
     QVERIFY(snapshot.write(nullptr));
-    QCOMPARE(readFile(SettingsSnapshot::filePath()), readFile(fixturePath(fixture)));
+    QCOMPARE(fileBytes(SettingsSnapshot::filePath()), fileBytes(fixturePath(fixture)));
 }
 
 void TestSettings::snapshotReplacesTheFileAndLivesInTheWindowsFolder() {
@@ -236,7 +231,7 @@ void TestSettings::snapshotReplacesTheFileAndLivesInTheWindowsFolder() {
     LoadSettings(settings);
     QVERIFY(SettingsSnapshot(settings).write(nullptr));
     QVERIFY(SettingsSnapshot(AppSettings{}).write(nullptr));
-    QCOMPARE(readFile(SettingsSnapshot::filePath()), readFile(fixturePath("snapshot/empty.ini")));
+    QCOMPARE(fileBytes(SettingsSnapshot::filePath()), fileBytes(fixturePath("snapshot/empty.ini")));
 
     const QString winDir = platform.path("WINDOWS");
     QVERIFY(QDir().mkpath(winDir + "/System32"));

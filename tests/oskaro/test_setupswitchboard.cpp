@@ -7,7 +7,7 @@
 #include "common/SettingsKeys.h"
 #include "oskaro/HelpModule.h"
 #include "oskaro/SetupSwitchboard.h"
-#include "tests/support/OskaroFixture.h"
+#include "tests/oskaro/OskaroFixture.h"
 #include "tools/DemoInstallation.h"
 
 namespace {
@@ -122,7 +122,7 @@ void TestSetupSwitchboard::editorButtonsOpenTheirWindowAndComeBack() {
     const QString database = f.platform.path("Tovira.mdb");
     QString error;
     QVERIFY2(createMainDatabase(database, true, &error), qPrintable(error));
-    f.setSetting(kDatabaseKey, "Tovira Path", database);
+    setSetting(kDatabaseKey, "Tovira Path", database);
     f.program.showSetupSwitchboard();
     const QPointer<QWidget> panel = f.program.windows.find("SetupSwitchboard");
     button(panel, qPrintable(buttonName))->click();
@@ -186,7 +186,7 @@ void TestSetupSwitchboard::openToviraAsksThenStartsTheMainProgram() {
     QVERIFY(QDir().mkpath(folder));
     const QString record = f.platform.path("started");
     QVERIFY(makeRecordingProgram(folder + "Tovira.exe", record));
-    f.setSetting(kProductKey, "Application Path", folder);
+    setSetting(kProductKey, "Application Path", folder);
 
     f.program.showSetupSwitchboard();
     QWidget* panel = f.program.windows.find("SetupSwitchboard");
@@ -215,7 +215,7 @@ void TestSetupSwitchboard::openToviraAsksThenStartsTheMainProgram() {
 
 void TestSetupSwitchboard::openToviraThatCannotStartSaysSoAndStays() {
     OskaroFixture f;
-    f.setSetting(kProductKey, "Application Path", f.platform.path("Nowhere") + "\\");
+    setSetting(kProductKey, "Application Path", f.platform.path("Nowhere") + "\\");
     f.program.showSetupSwitchboard();
     QWidget* panel = f.program.windows.find("SetupSwitchboard");
     f.messages.queueAnswer(MessageAnswer::Ok);
@@ -259,7 +259,7 @@ void TestSetupSwitchboard::loadReadsTheSettingsAfresh() {
     OskaroFixture f;
     f.program.showSetupSwitchboard();
     QCOMPARE(f.program.settings.helpPath, QString());
-    f.setSetting(kProductKey, "Help Path", "C:\\Help\\");
+    setSetting(kProductKey, "Help Path", "C:\\Help\\");
     f.program.settings.applicationPath = "stale";
     QWidget* panel = f.program.windows.find("SetupSwitchboard");
     button(panel, "cmdBillingSetup")->click();
@@ -287,7 +287,7 @@ void TestSetupSwitchboard::helpTopicGoesToTheHelpViewer() {
     OskaroFixture f;
     const QString record = installRecordingHelpViewer(f.platform);
     QVERIFY(!record.isEmpty());
-    f.setSetting(kProductKey, "Help Path", helpPath);
+    setSetting(kProductKey, "Help Path", helpPath);
     LoadSettings(f.program.settings);
     ShowHelpTopic(f.program, topic);
     QTRY_COMPARE(fileText(record), expected);

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "platform/Currency.h"
+#include "platform/data/Currency.h"
 
 class TestCurrency : public QObject {
     Q_OBJECT

@@ -5,11 +5,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "platform/Catalog.h"
-#include "platform/Connection.h"
-#include "platform/ConnectionString.h"
-#include "platform/DatabaseError.h"
-#include "platform/Recordset.h"
+#include "platform/data/Catalog.h"
+#include "platform/data/Connection.h"
+#include "platform/data/ConnectionString.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Recordset.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestPlatform.h"
+#include "tools/DemoInstallation.h"
 
 namespace {
 
@@ -28,44 +31,8 @@ Failure failureOf(Action action) {
     return {};
 }
 
-QByteArray resourceText(const QString& name) {
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The main program's empty lookup tables in a new file, made the way its installer does.
-bool createMainDatabase(const QString& path) {
-    sqlite3* db = nullptr;
-    const bool created =
-        sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK &&
-        sqlite3_exec(db, resourceText(QStringLiteral(":/main-database.sql")).constData(), nullptr,
-                     nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return created;
-}
-
-// One column of every row a statement returns, read past the layer.
-QStringList columnTexts(sqlite3* db, const QString& sql, int column) {
-    QStringList texts;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK)
-        while (sqlite3_step(statement) == SQLITE_ROW)
-            texts << QString::fromUtf8(
-                reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
-    sqlite3_finalize(statement);
-    return texts;
-}
-
-// One value as the file holds it, read past the layer.
-QString rawValue(const QString& path, const char* sql) {
-    sqlite3* db = nullptr;
-    QStringList values;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-        SQLITE_OK)
-        values = columnTexts(db, sql, 0);
-    sqlite3_close(db);
-    return values.value(0);
-}
+// The first row's first column as the file holds it, read past the layer.
+QString rawValue(const QString& path, const char* sql) { return queryTexts(path, sql).value(0); }
 
 // The list editors' filling loop: every non-Null value of a column, in the query's order.
 QStringList listed(Recordset& rows, const QString& column) {
@@ -143,7 +110,8 @@ void TestDatabase::init() {
     QVERIFY(m_dir.isValid());
     m_path = m_dir.filePath(QStringLiteral("Tovira %1.mdb").arg(QTest::currentTestFunction()));
     QFile::remove(m_path);
-    QVERIFY(createMainDatabase(m_path));
+    QString error;
+    QVERIFY2(createMainDatabase(m_path, false, &error), qPrintable(error));
     m_connection.open(connectionStringForDatabase(m_path));
 }
 
@@ -211,7 +179,7 @@ void TestDatabase::openingWhatIsNoDatabaseFailsAndCreatesNothing() {
     QVERIFY2(failure.description.startsWith(reason), qPrintable(failure.description));
     QVERIFY2(failure.description.contains("'" + path + "'"), qPrintable(failure.description));
     QCOMPARE(folderListing(folder.path()), before);
-    if (!content.isNull()) QCOMPARE(resourceText(path), content);
+    if (!content.isNull()) QCOMPARE(fileBytes(path), content);
 }
 
 void TestDatabase::catalogFindsAppendsAndDropsTables() {
@@ -408,7 +376,7 @@ void TestDatabase::changesReachTheFileAtOnce() {
 
 void TestDatabase::eachCommitWaitsForTheDisk() {
     // FULL: a commit is flushed before it returns, so a power cut loses no saved change.
-    QCOMPARE(columnTexts(m_connection.database().get(), "PRAGMA synchronous", 0), QStringList{"2"});
+    QCOMPARE(queryTexts(m_connection.database().get(), "PRAGMA synchronous"), QStringList{"2"});
 }
 
 void TestDatabase::listsInNameOrderNeedNoSorting_data() {
@@ -430,10 +398,10 @@ void TestDatabase::listsInNameOrderNeedNoSorting() {
     QFETCH(QString, table);
     QFETCH(QString, column);
     const QStringList plan =
-        columnTexts(m_connection.database().get(),
-                    QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM %1 ORDER BY %2 COLLATE NOCASE")
-                        .arg(table, column),
-                    3);
+        queryTexts(m_connection.database().get(),
+                   QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM %1 ORDER BY %2 COLLATE NOCASE")
+                       .arg(table, column),
+                   3);
     QVERIFY(!plan.isEmpty());
     QVERIFY2(!plan.join(' ').contains("TEMP B-TREE"), qPrintable(plan.join(' ')));
 }
@@ -485,7 +453,7 @@ void TestDatabase::statementsTheRecordSetCannotServeAreRefused() {
 }
 
 void TestDatabase::demoRowsHoldEveryListAndConsistentPrices() {
-    m_connection.execute(QString::fromUtf8(resourceText(":/demo-rows.sql")));
+    m_connection.execute(QString::fromUtf8(fileBytes(":/demo-rows.sql")));
     for (const char* table : {"WarrantyTypeTBL", "RequestedServiceTBL", "ManufacturerTBL"})
         QVERIFY2(!listed(m_connection, QStringLiteral("SELECT * FROM %1").arg(table),
                          QString(table).chopped(3))

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 #include "tests/support/TestPlatform.h"
 
 namespace {

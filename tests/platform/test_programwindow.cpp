@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "platform/WindowLife.h"
+#include "platform/ui/WindowLife.h"
 
 namespace {
 

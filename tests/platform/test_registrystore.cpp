@@ -1,7 +1,7 @@
 #include <QTest>
 
-#include "platform/Paths.h"
-#include "platform/RegistryStore.h"
+#include "platform/os/Paths.h"
+#include "platform/os/RegistryStore.h"
 #include "tests/support/TestPlatform.h"
 
 namespace {

@@ -16,7 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "platform/SafeCopy.h"
+#include "platform/data/SafeCopy.h"
+#include "tests/support/TestPlatform.h"
 
 namespace {
 
@@ -53,17 +54,6 @@ void createDatabase(const QString& file, int fillerRows) {
                                 "INSERT INTO totals VALUES(0);"
                                 "CREATE TABLE filler(payload BLOB); COMMIT;"));
     addFiller(file, fillerRows);
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 // Every file below a folder, hidden ones included, with its bytes.

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QPointer>
 
-#include "platform/WindowTimer.h"
+#include "platform/ui/WindowTimer.h"
 
 class ManualTimer;
 

@@ -4,7 +4,7 @@
 
 #include <QList>
 
-#include "platform/Dialogs.h"
+#include "platform/ui/Dialogs.h"
 
 // Returns prepared choices; an empty choice stands for Cancel. Each request is recorded, and a
 // dialog with no choice prepared fails the test.

@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-#include "platform/Messages.h"
+#include "platform/ui/Messages.h"
 
 // Records every message and answers questions from a queue; a message with only an OK button
 // needs no answer. A question with no answer queued fails the test, and so does an answer the

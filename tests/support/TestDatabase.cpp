@@ -14,17 +14,23 @@ bool executeSql(const QString& path, const QString& sql) {
     return done;
 }
 
-QStringList queryTexts(const QString& path, const QString& sql) {
-    sqlite3* db = nullptr;
+QStringList queryTexts(sqlite3* db, const QString& sql, int column) {
     sqlite3_stmt* statement = nullptr;
     QStringList found;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-            SQLITE_OK &&
-        sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK)
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &statement, nullptr) == SQLITE_OK)
         while (sqlite3_step(statement) == SQLITE_ROW)
             found << QString::fromUtf8(
-                reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+                reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
     sqlite3_finalize(statement);
+    return found;
+}
+
+QStringList queryTexts(const QString& path, const QString& sql, int column) {
+    sqlite3* db = nullptr;
+    QStringList found;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK)
+        found = queryTexts(db, sql, column);
     sqlite3_close(db);
     return found;
 }

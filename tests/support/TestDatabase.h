@@ -3,9 +3,13 @@
 #include <QString>
 #include <QStringList>
 
+struct sqlite3;
+
 // Statements run on a database file past the windows, as another workstation would.
 bool executeSql(const QString& path, const QString& sql);
-// The first column of every row the query returns, as text.
-QStringList queryTexts(const QString& path, const QString& sql);
+// One column of every row the query returns, as text.
+QStringList queryTexts(const QString& path, const QString& sql, int column = 0);
+// The same through a connection already open, for what only that connection sees.
+QStringList queryTexts(sqlite3* db, const QString& sql, int column = 0);
 // A text as an SQL literal, for statements a test writes itself.
 QString sqlText(const QString& text);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 TestPlatform::TestPlatform() {
     qputenv("TOVIRA_PLATFORM_ROOT", m_dir.path().toLocal8Bit());
@@ -28,9 +29,21 @@ bool makeRecordingProgram(const QString& path, const QString& record) {
     return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-QString fileText(const QString& path) {
+QString fileText(const QString& path) { return QString::fromLocal8Bit(fileBytes(path)); }
+
+QByteArray fileBytes(const QString& path) {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+        QTest::qFail(qPrintable("Cannot write " + path), __FILE__, __LINE__);
+}
+
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 QString installRecordingHelpViewer(const TestPlatform& platform) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A platform root of its own for one test: a temporary folder that TOVIRA_PLATFORM_ROOT points at
@@ -30,6 +32,12 @@ bool makeRecordingProgram(const QString& path, const QString& record);
 QString installRecordingHelpViewer(const TestPlatform& platform);
 // A file's whole text; empty when it cannot be read.
 QString fileText(const QString& path);
+// A file's bytes; empty when it cannot be read.
+QByteArray fileBytes(const QString& path);
+// Writes a file whole, failing the test when it cannot.
+void writeFile(const QString& path, const QByteArray& bytes);
+// Every file of a folder by name, hidden ones included, so a left-over temporary file shows.
+QStringList filesIn(const QString& folder);
 
 // A program built beside the tests (Tovira.exe, hh.exe, tovira-reg ...).
 QString builtProgramPath(const QString& name);

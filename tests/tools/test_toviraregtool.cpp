@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "common/Registry.h"
-#include "platform/Paths.h"
+#include "platform/os/Paths.h"
 #include "tests/support/TestPlatform.h"
 
 namespace {
@@ -19,17 +19,6 @@ struct ToolRun {
     QByteArray output;
     QString errors;
 };
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
-}
 
 // Every value of the store as "key | name | type | bytes", in store order.
 QStringList storeContents() {
@@ -76,12 +65,12 @@ private slots:
         QFETCH(QByteArray, lineEnd);
         QFETCH(QByteArray, start);
         const QString file = m_platform->path("settings.reg");
-        writeFile(file, start + readFile(fixturePath("reg/tovira.reg")).replace("\n", lineEnd));
+        writeFile(file, start + fileBytes(fixturePath("reg/tovira.reg")).replace("\n", lineEnd));
 
         QCOMPARE(runTool({"import", file}).exitCode, 0);
         const ToolRun exported = runTool({"export"});
         QCOMPARE(exported.exitCode, 0);
-        QCOMPARE(exported.output, readFile(fixturePath("reg/tovira-exported.reg")));
+        QCOMPARE(exported.output, fileBytes(fixturePath("reg/tovira-exported.reg")));
     }
 
     void importedValuesReadAsTheProgramsExpect() {

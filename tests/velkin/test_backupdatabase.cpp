@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "common/SettingsKeys.h"
-#include "tests/support/OskaroFixture.h"
-#include "tests/support/VelkinFixture.h"
+#include "tests/support/WindowProbe.h"
+#include "tests/velkin/VelkinFixture.h"
 
 namespace {
 
@@ -30,16 +30,6 @@ void createDatabase(const QString& path, const QStringList& warrantyTypes) {
     const int result = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     sqlite3_close(db);
     QCOMPARE(result, SQLITE_OK);
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Every file of a folder, hidden ones included, so a left-over temporary copy shows.
-QStringList filesIn(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 template <class Control>
@@ -232,10 +222,10 @@ void TestBackupDatabase::noBackupPathOffersOskaro() {
 
     VelkinFixture f;
     Installation install(f);
-    f.setSetting(kProductKey, "Application Path", install.applicationPath);
-    f.setSetting(kDatabaseWriteKey, "Tovira Path", install.database);
-    if (!atStart) f.setSetting(kDatabaseWriteKey, "Tovira Backup Path", install.backup);
-    if (atStart && stored) f.setSetting(kDatabaseWriteKey, "Tovira Backup Path", backupPath);
+    setSetting(kProductKey, "Application Path", install.applicationPath);
+    setSetting(kDatabaseWriteKey, "Tovira Path", install.database);
+    if (!atStart) setSetting(kDatabaseWriteKey, "Tovira Backup Path", install.backup);
+    if (atStart && stored) setSetting(kDatabaseWriteKey, "Tovira Backup Path", backupPath);
 
     QList<bool> windowShownAtMessage;
     f.messages.whileShown = [&f, &windowShownAtMessage](const Message&) {
@@ -244,7 +234,7 @@ void TestBackupDatabase::noBackupPathOffersOskaro() {
     BackupDatabase* w = f.open();
     if (!atStart) {
         f.timers.advance(5000);
-        f.setSetting(kDatabaseWriteKey, "Tovira Backup Path", backupPath);
+        setSetting(kDatabaseWriteKey, "Tovira Backup Path", backupPath);
         f.timers.advance(5050);
     }
 

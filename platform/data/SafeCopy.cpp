@@ -1,0 +1,431 @@
+#include "platform/data/SafeCopy.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sqlite3.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include "platform/os/Paths.h"
+
+namespace {
+
+// Long enough for another program to finish a commit, short enough for a window that waits.
+constexpr int kBusyTimeoutMs = 3000;
+// Pieces read through the engine: small enough to stay in the processor cache between reading and
+// writing them, as larger ones measured up to three times slower.
+constexpr sqlite3_int64 kChunkBytes = 64 * 1024;
+// How much of the copy is handed to the disk at a time while the rest is still being copied; also
+// the piece size of copies made in the kernel.
+constexpr sqlite3_int64 kWritebackBytes = 8 * 1024 * 1024;
+
+// Each step answers with the cause of its failure, or an empty text when it succeeded.
+using Cause = QString;
+
+QString quoted(const QString& path) { return QStringLiteral("\"%1\"").arg(path); }
+
+QString systemError() { return qt_error_string(errno); }
+
+std::optional<struct stat> fileStatus(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
+    return status;
+}
+
+struct DatabaseCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+
+Cause openDatabase(const QString& path, int flags, const QString& what, Database* database) {
+    sqlite3* db = nullptr;
+    const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    database->reset(db);
+    if (opened != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : sqlite3_errstr(opened);
+        database->reset();
+        return QStringLiteral("%1 cannot be opened (%2)").arg(what, message);
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    return {};
+}
+
+bool isBusy(sqlite3* db) {
+    const int code = sqlite3_errcode(db);
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+Cause databaseFailure(sqlite3* db, const QString& what) {
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    if (isBusy(db))
+        return QStringLiteral("%1 is in use by another program (%2)").arg(what, message);
+    return QStringLiteral("%1 cannot be read (%2)").arg(what, message);
+}
+
+Cause execute(sqlite3* db, const char* sql, const QString& what) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return {};
+    return databaseFailure(db, what);
+}
+
+QString queryText(sqlite3* db, const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    QString text;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    }
+    sqlite3_finalize(statement);
+    return text;
+}
+
+bool isSameFile(const struct stat& one, const struct stat& other) {
+    return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
+}
+
+Cause checkPaths(const QString& source, const QString& target) {
+    if (source.isEmpty()) return QStringLiteral("no database file is given");
+    if (target.isEmpty()) return QStringLiteral("no target file is given");
+    // A relative name would land wherever the program happens to run.
+    if (QDir::isRelativePath(target)) return QStringLiteral("the target is not a full path");
+    const auto from = fileStatus(source);
+    if (!from) return QStringLiteral("the database file cannot be found (%1)").arg(systemError());
+    if (S_ISDIR(from->st_mode)) return QStringLiteral("the database path names a folder");
+    const auto to = fileStatus(target);
+    if (!to) return {};
+    if (S_ISDIR(to->st_mode)) return QStringLiteral("the target path names a folder");
+    if (isSameFile(*to, *from))
+        return QStringLiteral("the database file and the target are the same file");
+    return {};
+}
+
+// Hands what has been written so far to the disk from a thread of its own while the copy goes on,
+// so that copying and writing to disk overlap and the closing flush finds little left to do.
+class BackgroundWriteback {
+public:
+    explicit BackgroundWriteback(int fd)
+        : m_fd(fd), m_thread([this](const std::stop_token& stop) { writeBack(stop); }) {}
+
+    void advanceTo(sqlite3_int64 written) {
+        const std::lock_guard lock(m_mutex);
+        m_written = written;
+        if (hasRangeToStart()) m_advanced.notify_one();
+    }
+
+private:
+    // With the mutex held.
+    bool hasRangeToStart() const { return m_written - m_started >= kWritebackBytes; }
+
+    // Only starts the writing and waits for none of it: waiting here would take any write error
+    // away from the closing flush, which waits for everything and reports what failed.
+    void writeBack(const std::stop_token& stop) {
+        std::unique_lock lock(m_mutex);
+        while (m_advanced.wait(lock, stop, [this] { return hasRangeToStart(); })) {
+            const sqlite3_int64 start = m_started;
+            m_started = m_written;
+            lock.unlock();
+            ::sync_file_range(m_fd, start, m_started - start, SYNC_FILE_RANGE_WRITE);
+            lock.lock();
+        }
+    }
+
+    const int m_fd;
+    std::mutex m_mutex;
+    std::condition_variable_any m_advanced;
+    sqlite3_int64 m_written = 0;
+    sqlite3_int64 m_started = 0;
+    std::jthread m_thread;  // last: starts once the members above exist, stops before they go
+};
+
+// A file beside the target that takes the target's place only once it is complete and on disk;
+// in every other case it is removed again.
+class TemporaryCopy {
+public:
+    explicit TemporaryCopy(const QString& target) : m_target(target) {}
+    ~TemporaryCopy() {
+        m_writeback.reset();
+        if (m_fd >= 0) ::close(m_fd);
+        if (!m_path.isEmpty() && !m_placed) QFile::remove(m_path);
+    }
+    TemporaryCopy(const TemporaryCopy&) = delete;
+    TemporaryCopy& operator=(const TemporaryCopy&) = delete;
+
+    QString path() const { return m_path; }
+
+    Cause create() {
+        const QFileInfo target(m_target);
+        // A name of our own, never an existing file; hidden, and made with default permissions.
+        for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
+            const QString candidate =
+                QStringLiteral("%1/.%2.%3.tmp")
+                    .arg(target.path(), target.fileName(),
+                         QString::number(QRandomGenerator::global()->generate64(), 16));
+            m_fd = ::open(QFile::encodeName(candidate).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (m_fd >= 0) m_path = candidate;
+            if (m_fd < 0 && errno != EEXIST) break;
+        }
+        if (m_fd < 0)
+            return QStringLiteral("no temporary file can be made in %1 (%2)")
+                .arg(quoted(target.path()), systemError());
+        startWriteback();
+        return {};
+    }
+
+    Cause write(const char* data, sqlite3_int64 size) {
+        while (size > 0) {
+            const ssize_t written = ::write(m_fd, data, static_cast<size_t>(size));
+            if (written < 0 && errno == EINTR) continue;
+            if (written < 0) return failureOn(QStringLiteral("writing"));
+            data += written;
+            size -= written;
+            advanceBy(written);
+        }
+        return {};
+    }
+
+    // Allocates the whole file up front, which makes writing it out cheaper. Only a hint: the
+    // writes that follow meet and report any real shortage of space.
+    void reserve(sqlite3_int64 size) { ::fallocate(m_fd, 0, 0, static_cast<off_t>(size)); }
+
+    // Copies size bytes of source, from its start, inside the kernel.
+    Cause copyFrom(int source, sqlite3_int64 size) {
+        for (off_t offset = 0; offset < size;) {
+            const auto piece = static_cast<size_t>(std::min(size - offset, kWritebackBytes));
+            const ssize_t copied = ::sendfile(m_fd, source, &offset, piece);
+            if (copied < 0 && errno == EINTR) continue;
+            if (copied < 0) return failureOn(QStringLiteral("copying into"));
+            if (copied == 0) return QStringLiteral("the database file ended early");
+            advanceBy(copied);
+        }
+        return {};
+    }
+
+    // Data and size are what a reader of the renamed file needs; its times are not.
+    Cause flush() {
+        m_writeback.reset();
+        return ::fdatasync(m_fd) == 0 ? Cause() : failureOn(QStringLiteral("flushing"));
+    }
+
+    Cause replaceTarget() {
+        if (::rename(QFile::encodeName(m_path).constData(),
+                     QFile::encodeName(m_target).constData()) != 0) {
+            return QStringLiteral("the target cannot be replaced (%1)").arg(systemError());
+        }
+        m_placed = true;
+        syncFolder();
+        return {};
+    }
+
+private:
+    // Without a thread to spare the closing flush does all the writing.
+    void startWriteback() {
+        try {
+            m_writeback.emplace(m_fd);
+        } catch (const std::system_error&) {
+        }
+    }
+
+    void advanceBy(sqlite3_int64 bytes) {
+        m_written += bytes;
+        if (m_writeback) m_writeback->advanceTo(m_written);
+    }
+
+    Cause failureOn(const QString& action) const {
+        return QStringLiteral("%1 %2 failed (%3)").arg(action, quoted(m_path), systemError());
+    }
+
+    // Makes the rename itself durable. The target is whole either way, so a failure here is
+    // no failure of the copy.
+    void syncFolder() const {
+        const int folder = ::open(QFile::encodeName(QFileInfo(m_target).path()).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder < 0) return;
+        ::fsync(folder);
+        ::close(folder);
+    }
+
+    QString m_target;
+    QString m_path;
+    int m_fd = -1;
+    bool m_placed = false;
+    sqlite3_int64 m_written = 0;
+    std::optional<BackgroundWriteback> m_writeback;
+};
+
+// Opens the source read-only and takes a read transaction: in rollback-journal mode its shared
+// lock keeps writers from committing until the transaction ends, so the file stays consistent.
+Cause openLockedSource(const QString& source, Database* database) {
+    const QString what = QStringLiteral("the database file");
+    if (Cause cause = openDatabase(source, SQLITE_OPEN_READONLY, what, database); !cause.isEmpty())
+        return cause;
+    if (Cause cause = execute(database->get(), "BEGIN", what); !cause.isEmpty()) return cause;
+    return execute(database->get(), "SELECT count(*) FROM sqlite_master", what);
+}
+
+// A descriptor of our own for the file that the engine has open and locked, or -1 when its path
+// no longer leads to that file.
+int openLockedFile(sqlite3* db) {
+    const char* path = sqlite3_db_filename(db, "main");
+    int moved = 1;
+    if (!path || sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK ||
+        moved) {
+        return -1;
+    }
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    struct stat opened {};
+    struct stat named {};
+    if (fd >= 0 && ::fstat(fd, &opened) == 0 && ::stat(path, &named) == 0 &&
+        isSameFile(opened, named)) {
+        return fd;
+    }
+    if (fd >= 0) ::close(fd);
+    return -1;
+}
+
+// Copies inside the kernel from a descriptor of our own, so the bytes never pass through this
+// process. Record locks belong to a descriptor table (on Linux), and closing any descriptor of a
+// file drops every lock that table holds on the file: the engine's read lock, and those of any
+// other connection to the file in this process. So the descriptor lives on a thread with a table of
+// its own, where closing it leaves all of them in place. No outcome, and nothing copied, where that
+// cannot be done: a sandbox may forbid the table of its own, the path may lead elsewhere by now.
+std::optional<Cause> copyInKernel(sqlite3* db, sqlite3_int64 size, TemporaryCopy& copy) {
+    std::optional<Cause> outcome;
+    const auto copyOnOwnTable = [&] {
+        if (::unshare(CLONE_FILES) != 0) return;
+        const int source = openLockedFile(db);
+        if (source < 0) return;
+        ::posix_fadvise(source, 0, 0, POSIX_FADV_SEQUENTIAL);
+        outcome = copy.copyFrom(source, size);
+        ::close(source);
+    };
+    try {
+        std::thread(copyOnOwnTable).join();
+    } catch (const std::system_error&) {
+        return std::nullopt;
+    }
+    return outcome;
+}
+
+// Reads through the engine's own file handle, in pieces.
+Cause copyThroughEngine(sqlite3_file* file, sqlite3_int64 size, TemporaryCopy& copy) {
+    std::vector<char> buffer(static_cast<size_t>(std::min(size, kChunkBytes)));
+    for (sqlite3_int64 offset = 0; offset < size;) {
+        const int length = static_cast<int>(std::min(size - offset, kChunkBytes));
+        const int read = file->pMethods->xRead(file, buffer.data(), length, offset);
+        if (read != SQLITE_OK)
+            return QStringLiteral("reading the database file failed (%1)")
+                .arg(sqlite3_errstr(read));
+        if (Cause cause = copy.write(buffer.data(), length); !cause.isEmpty()) return cause;
+        offset += length;
+    }
+    return {};
+}
+
+// Copies the file as the engine sees it under its read lock.
+Cause copyFileBytes(sqlite3* db, TemporaryCopy& copy) {
+    sqlite3_file* file = nullptr;
+    sqlite3_int64 size = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK) {
+        return QStringLiteral("the size of the database file cannot be read");
+    }
+    copy.reserve(size);
+    if (std::optional<Cause> outcome = copyInKernel(db, size, copy)) return *outcome;
+    return copyThroughEngine(file, size, copy);
+}
+
+// A WAL database keeps committed pages outside its main file; the online backup gathers them
+// into one consistent file.
+Cause backUpInto(sqlite3* source, const TemporaryCopy& copy) {
+    const QString what = QStringLiteral("the temporary file %1").arg(quoted(copy.path()));
+    Database target;
+    if (Cause cause = openDatabase(copy.path(), SQLITE_OPEN_READWRITE, what, &target);
+        !cause.isEmpty()) {
+        return cause;
+    }
+    // The temporary file is flushed and then removed or renamed whole: no journal is needed.
+    if (Cause cause =
+            execute(target.get(), "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", what);
+        !cause.isEmpty()) {
+        return cause;
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(target.get(), "main", source, "main");
+    if (!backup) return databaseFailure(target.get(), what);
+    const int stepped = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (stepped == SQLITE_DONE) return {};
+    if (stepped == SQLITE_BUSY || stepped == SQLITE_LOCKED)
+        return QStringLiteral("the database file is in use by another program");
+    return QStringLiteral("the backup into %1 failed (%2)")
+        .arg(quoted(copy.path()), sqlite3_errstr(stepped));
+}
+
+Cause copyContents(sqlite3* source, TemporaryCopy& copy) {
+    if (queryText(source, "PRAGMA journal_mode").compare("wal", Qt::CaseInsensitive) == 0)
+        return backUpInto(source, copy);
+    return copyFileBytes(source, copy);
+}
+
+// A target that is a database may be open in another program, or hold a transaction that a
+// crashed program left in its journal; renamed over, that journal would be played into the new
+// file. An exclusive lock first rolls such a transaction back and then keeps others out until
+// the new file is in place. A target that is no database needs no lock.
+Cause lockTarget(const QString& target, Database* lock) {
+    if (!QFileInfo::exists(target)) return {};
+    const QString what = QStringLiteral("the target file");
+    if (QFileInfo::exists(target + QStringLiteral("-wal")))
+        return QStringLiteral("%1 is in use by another program or was not closed properly")
+            .arg(what);
+    Database database;
+    if (Cause cause = openDatabase(target, SQLITE_OPEN_READWRITE, what, &database);
+        !cause.isEmpty()) {
+        return cause;
+    }
+    if (sqlite3_exec(database.get(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        *lock = std::move(database);
+        return {};
+    }
+    if (sqlite3_errcode(database.get()) == SQLITE_NOTADB) return {};
+    return databaseFailure(database.get(), what);
+}
+
+Cause copyThroughTemporaryFile(const QString& source, const QString& target) {
+    Database database;
+    if (Cause cause = openLockedSource(source, &database); !cause.isEmpty()) return cause;
+    TemporaryCopy copy(target);
+    if (Cause cause = copy.create(); !cause.isEmpty()) return cause;
+    if (Cause cause = copyContents(database.get(), copy); !cause.isEmpty()) return cause;
+    database.reset();  // ends the read transaction: writers may go on while the copy is flushed
+    if (Cause cause = copy.flush(); !cause.isEmpty()) return cause;
+    Database targetLock;
+    if (Cause cause = lockTarget(target, &targetLock); !cause.isEmpty()) return cause;
+    return copy.replaceTarget();
+}
+
+}  // namespace
+
+CopyResult copyDatabaseFile(const QString& source, const QString& target) {
+    const QString from = nativePath(source);
+    const QString to = nativePath(target);
+    Cause cause = checkPaths(from, to);
+    if (cause.isEmpty()) cause = copyThroughTemporaryFile(from, to);
+    if (cause.isEmpty()) return {true, {}};
+    return {false, QStringLiteral("Cannot copy %1 to %2: %3").arg(quoted(from), quoted(to), cause)};
+}

@@ -1,0 +1,75 @@
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+
+#include "platform/os/Paths.h"
+#include "platform/ui/WindowsColor.h"
+
+namespace {
+
+QString qtFilterEntry(const QString& description, QString patterns) {
+    return description + " (" + patterns.replace(QLatin1Char(';'), QLatin1Char(' ')) + ")";
+}
+
+}  // namespace
+
+QString qtFileFilter(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        entries << qtFilterEntry(parts[i], parts[i + 1]);
+    if (parts.size() % 2 == 1 && !parts.last().isEmpty())
+        entries << qtFilterEntry(parts.last(), parts.last());
+    return entries.join(";;");
+}
+
+std::optional<FontChoice> QtDialogs::chooseFont(const FontChoice& initial) {
+    QFont font(initial.name);
+    if (initial.size > 0) font.setPointSizeF(initial.size);
+    font.setBold(initial.bold);
+    font.setItalic(initial.italic);
+    bool chosen = false;
+    const QFont result = QFontDialog::getFont(&chosen, font, QApplication::activeWindow());
+    if (!chosen) return std::nullopt;
+    return FontChoice{result.family(), result.pointSizeF(), result.bold(), result.italic()};
+}
+
+std::optional<std::uint32_t> QtDialogs::chooseColor(std::uint32_t initial) {
+    const QColor color =
+        QColorDialog::getColor(colorFromWindows(initial), QApplication::activeWindow());
+    if (!color.isValid()) return std::nullopt;
+    return windowsFromColor(color);
+}
+
+namespace {
+
+std::optional<FileChoice> runFileDialog(const FileDialogRequest& request,
+                                        QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(QApplication::activeWindow(), request.title,
+                       nativePath(request.initialFolder), qtFileFilter(request.filter));
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
+                                                       : QFileDialog::ExistingFile);
+    if (!request.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    QString suffix = request.defaultSuffix;
+    dialog.setDefaultSuffix(suffix.remove(0, suffix.startsWith(QLatin1Char('.')) ? 1 : 0));
+    if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QString path = dialog.selectedFiles().constFirst();
+    return FileChoice{path, QFileInfo(path).fileName()};
+}
+
+}  // namespace
+
+std::optional<FileChoice> QtDialogs::chooseSaveFile(const FileDialogRequest& request) {
+    return runFileDialog(request, QFileDialog::AcceptSave);
+}
+
+std::optional<FileChoice> QtDialogs::chooseOpenFile(const FileDialogRequest& request) {
+    return runFileDialog(request, QFileDialog::AcceptOpen);
+}
