@@ -21,8 +21,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
+#include "platform/os/FileReplacement.h"
 #include "platform/os/Paths.h"
 
 namespace {
@@ -153,91 +153,62 @@ private:
     std::jthread m_thread;  // last: starts once the members above exist, stops before they go
 };
 
-// A file beside the target that takes the target's place only once it is complete and on disk;
-// in every other case it is removed again.
+// The copy's file beside the target, which takes the target's place only once it is complete and
+// on disk, with its contents handed to the disk while the copy goes on.
 class TemporaryCopy {
 public:
-    explicit TemporaryCopy(const QString& target) : m_target(target) {}
-    ~TemporaryCopy() {
-        m_writeback.reset();
-        if (m_fd >= 0) ::close(m_fd);
-        if (!m_path.isEmpty() && !m_placed) QFile::remove(m_path);
-    }
+    explicit TemporaryCopy(const QString& target) : m_file(target) {}
+    ~TemporaryCopy() { m_writeback.reset(); }
     TemporaryCopy(const TemporaryCopy&) = delete;
     TemporaryCopy& operator=(const TemporaryCopy&) = delete;
 
-    QString path() const { return m_path; }
+    QString path() const { return m_file.temporaryPath(); }
+    // The file that is replaced: the target, or the file its link names.
+    QString destination() const { return m_file.destination(); }
 
     Cause create() {
-        const QFileInfo target(m_target);
-        // A name of our own, never an existing file; hidden, and made with default permissions.
-        for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
-            const QString candidate =
-                QStringLiteral("%1/.%2.%3.tmp")
-                    .arg(target.path(), target.fileName(),
-                         QString::number(QRandomGenerator::global()->generate64(), 16));
-            m_fd = ::open(QFile::encodeName(candidate).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (m_fd >= 0) m_path = candidate;
-            if (m_fd < 0 && errno != EEXIST) break;
-        }
-        if (m_fd < 0)
-            return QStringLiteral("no temporary file can be made in %1 (%2)")
-                .arg(quoted(target.path()), systemError());
+        if (Cause cause = m_file.create(); !cause.isEmpty()) return cause;
         startWriteback();
         return {};
     }
 
     Cause write(const char* data, sqlite3_int64 size) {
-        while (size > 0) {
-            const ssize_t written = ::write(m_fd, data, static_cast<size_t>(size));
-            if (written < 0 && errno == EINTR) continue;
-            if (written < 0) return failureOn(QStringLiteral("writing"));
-            data += written;
-            size -= written;
-            advanceBy(written);
-        }
+        if (Cause cause = m_file.write(data, size); !cause.isEmpty()) return cause;
+        advanceBy(size);
         return {};
     }
 
     // Allocates the whole file up front, which makes writing it out cheaper. Only a hint: the
     // writes that follow meet and report any real shortage of space.
-    void reserve(sqlite3_int64 size) { ::fallocate(m_fd, 0, 0, static_cast<off_t>(size)); }
+    void reserve(sqlite3_int64 size) {
+        ::fallocate(m_file.descriptor(), 0, 0, static_cast<off_t>(size));
+    }
 
     // Copies size bytes of source, from its start, inside the kernel.
     Cause copyFrom(int source, sqlite3_int64 size) {
         for (off_t offset = 0; offset < size;) {
             const auto piece = static_cast<size_t>(std::min(size - offset, kWritebackBytes));
-            const ssize_t copied = ::sendfile(m_fd, source, &offset, piece);
+            const ssize_t copied = ::sendfile(m_file.descriptor(), source, &offset, piece);
             if (copied < 0 && errno == EINTR) continue;
-            if (copied < 0) return failureOn(QStringLiteral("copying into"));
+            if (copied < 0) return m_file.failureOn(QStringLiteral("copying into"));
             if (copied == 0) return QStringLiteral("the database file ended early");
             advanceBy(copied);
         }
         return {};
     }
 
-    // Data and size are what a reader of the renamed file needs; its times are not.
     Cause flush() {
         m_writeback.reset();
-        return ::fdatasync(m_fd) == 0 ? Cause() : failureOn(QStringLiteral("flushing"));
+        return m_file.flush();
     }
 
-    Cause replaceTarget() {
-        if (::rename(QFile::encodeName(m_path).constData(),
-                     QFile::encodeName(m_target).constData()) != 0) {
-            return QStringLiteral("the target cannot be replaced (%1)").arg(systemError());
-        }
-        m_placed = true;
-        syncFolder();
-        return {};
-    }
+    Cause replaceTarget() { return m_file.commit(); }
 
 private:
     // Without a thread to spare the closing flush does all the writing.
     void startWriteback() {
         try {
-            m_writeback.emplace(m_fd);
+            m_writeback.emplace(m_file.descriptor());
         } catch (const std::system_error&) {
         }
     }
@@ -247,24 +218,7 @@ private:
         if (m_writeback) m_writeback->advanceTo(m_written);
     }
 
-    Cause failureOn(const QString& action) const {
-        return QStringLiteral("%1 %2 failed (%3)").arg(action, quoted(m_path), systemError());
-    }
-
-    // Makes the rename itself durable. The target is whole either way, so a failure here is
-    // no failure of the copy.
-    void syncFolder() const {
-        const int folder = ::open(QFile::encodeName(QFileInfo(m_target).path()).constData(),
-                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder < 0) return;
-        ::fsync(folder);
-        ::close(folder);
-    }
-
-    QString m_target;
-    QString m_path;
-    int m_fd = -1;
-    bool m_placed = false;
+    FileReplacement m_file;
     sqlite3_int64 m_written = 0;
     std::optional<BackgroundWriteback> m_writeback;
 };
@@ -415,7 +369,7 @@ Cause copyThroughTemporaryFile(const QString& source, const QString& target) {
     database.reset();  // ends the read transaction: writers may go on while the copy is flushed
     if (Cause cause = copy.flush(); !cause.isEmpty()) return cause;
     Database targetLock;
-    if (Cause cause = lockTarget(target, &targetLock); !cause.isEmpty()) return cause;
+    if (Cause cause = lockTarget(copy.destination(), &targetLock); !cause.isEmpty()) return cause;
     return copy.replaceTarget();
 }
 

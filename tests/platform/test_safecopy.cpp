@@ -1,22 +1,19 @@
 #include <fcntl.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <functional>
 #include <memory>
 
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "platform/data/SafeCopy.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestPlatform.h"
 
 namespace {
@@ -54,31 +51,6 @@ void createDatabase(const QString& file, int fillerRows) {
                                 "INSERT INTO totals VALUES(0);"
                                 "CREATE TABLE filler(payload BLOB); COMMIT;"));
     addFiller(file, fillerRows);
-}
-
-// Every file below a folder, hidden ones included, with its bytes.
-QMap<QString, QByteArray> folderContents(const QString& folder) {
-    QMap<QString, QByteArray> contents;
-    QDirIterator files(folder, QDir::Files | QDir::Hidden | QDir::System,
-                       QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        contents.insert(path.mid(folder.size() + 1), fileBytes(path));
-    }
-    return contents;
-}
-
-// Runs work in a child process that ends with work's answer as its exit code.
-pid_t forkChild(const std::function<int()>& work) {
-    const pid_t child = fork();
-    if (child == 0) _exit(work());
-    return child;
-}
-
-int exitCodeOf(pid_t child) {
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
 }
 
 // Commits batches of ten rows, each with the running total, until the pipe is closed.
@@ -244,15 +216,12 @@ void TestSafeCopy::interruptedCopyKeepsPreviousBackup() {
     QVERIFY(fileBytes(source()).size() > 2 * 1024 * 1024);
 
     // The child may write 1 MiB per file; the next write fails as on a full disk.
-    const pid_t child = forkChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{1024 * 1024, 1024 * 1024};
-        setrlimit(RLIMIT_FSIZE, &limit);
+    const int exitCode = runWithFileSizeLimit(1024 * 1024, [&] {
         const CopyResult result = copyDatabaseFile(source(), oldBackup());
         return !result.ok && result.error.contains("File too large") ? 0 : 1;
     });
 
-    QCOMPARE(exitCodeOf(child), 0);
+    QCOMPARE(exitCode, 0);
     QCOMPARE(folderContents(m_dir->path()), before);
 }
 
