@@ -46,23 +46,6 @@ BillingRates* openBillingRates(OskaroFixture& f) {
     return f.program.windows.show<BillingRates>(BillingRates::kWindowName, f.program);
 }
 
-template <class Control = QWidget>
-Control* control(QWidget* window, const QString& name) {
-    auto* found = window->findChild<Control*>(name);
-    if (!found) qWarning("no control %s", qPrintable(name));
-    return found;
-}
-
-QLineEdit* box(QWidget* window, const QString& name) { return control<QLineEdit>(window, name); }
-QPushButton* button(QWidget* window, const QString& name) {
-    return control<QPushButton>(window, name);
-}
-
-void typeInto(QLineEdit* edit, const QString& text) {
-    edit->clear();
-    QTest::keyClicks(edit, text);
-}
-
 bool isBackAtTheControlPanel(const OskaroFixture& f) {
     const ProgramWindow* panel = f.program.windows.find("SetupSwitchboard");
     return !f.program.windows.isLoaded(BillingRates::kWindowName) && panel && panel->isVisible();
@@ -179,7 +162,7 @@ void TestBillingRates::looksAsLaidOut() {
         QCOMPARE(label->font().pointSizeF(), 9.75);
         QVERIFY(label->font().bold());
 
-        QLineEdit* edit = box(window, row.box);
+        QLineEdit* edit = control<QLineEdit>(window, row.box);
         QVERIFY(edit);
         QCOMPARE(edit->toolTip(), row.toolTip);
         QCOMPARE(edit->geometry(), row.boxPixels);
@@ -200,7 +183,7 @@ void TestBillingRates::looksAsLaidOut() {
         {"cmdCancel", "&Close", {310, 402, 151, 36}},
     };
     for (const auto& expected : buttons) {
-        QPushButton* b = button(window, expected.name);
+        QPushButton* b = control<QPushButton>(window, expected.name);
         QVERIFY(b);
         QCOMPARE(b->text(), QString(expected.caption));
         QCOMPARE(b->geometry(), expected.pixels);
@@ -231,11 +214,11 @@ void TestBillingRates::rateIsStoredAndShownBackExactlyAsTyped() {
     OskaroFixture f;
     seedOldRates();
     BillingRates* window = openBillingRates(f);
-    QLineEdit* edit = box(window, boxName);
+    QLineEdit* edit = control<QLineEdit>(window, boxName);
     QCOMPARE(edit->text(), oldRate(valueName));
-    typeInto(edit, typed);
+    typeInto(window, boxName, typed);
     f.messages.queueAnswer(MessageAnswer::Yes);
-    button(window, "cmdUpdateReg")->click();
+    control<QPushButton>(window, "cmdUpdateReg")->click();
     processDeferredDeletes();
 
     const auto stored = ReadRegistryString(RootKey::LocalMachine, kInvoiceParametersKey, valueName);
@@ -246,7 +229,7 @@ void TestBillingRates::rateIsStoredAndShownBackExactlyAsTyped() {
             QCOMPARE(storedRate(other.valueName), oldRate(other.valueName));
 
     QVERIFY(isBackAtTheControlPanel(f));
-    QCOMPARE(box(openBillingRates(f), boxName)->text(), typed);
+    QCOMPARE(control<QLineEdit>(openBillingRates(f), boxName)->text(), typed);
 }
 
 void TestBillingRates::saveAsksWhetherToClose_data() {
@@ -261,9 +244,9 @@ void TestBillingRates::saveAsksWhetherToClose() {
     OskaroFixture f;
     seedOldRates();
     BillingRates* window = openBillingRates(f);
-    typeInto(box(window, "ServiceCall"), "$80.00");
+    typeInto(window, "ServiceCall", "$80.00");
     f.messages.queueAnswer(answer);
-    button(window, "cmdUpdateReg")->click();
+    control<QPushButton>(window, "cmdUpdateReg")->click();
     processDeferredDeletes();
 
     QCOMPARE(f.messages.shown().size(), 1);
@@ -280,12 +263,12 @@ void TestBillingRates::saveAsksWhetherToClose() {
         return;
     }
     QCOMPARE(f.program.windows.find(BillingRates::kWindowName), window);
-    QCOMPARE(box(window, "ServiceCall")->text(), QString("$80.00"));
+    QCOMPARE(control<QLineEdit>(window, "ServiceCall")->text(), QString("$80.00"));
     QVERIFY(!f.program.windows.isLoaded("SetupSwitchboard"));
 
     // A later close saves nothing more.
-    typeInto(box(window, "ServiceCall"), "$99.00");
-    button(window, "cmdCancel")->click();
+    typeInto(window, "ServiceCall", "$99.00");
+    control<QPushButton>(window, "cmdCancel")->click();
     processDeferredDeletes();
     QCOMPARE(storedRate("Service Call"), QString("$80.00"));
     QCOMPARE(f.messages.shown().size(), 1);
@@ -307,8 +290,8 @@ void TestBillingRates::enterInABoxClosesWithoutSaving() {
     OskaroFixture f;
     seedOldRates();
     BillingRates* window = openBillingRates(f);
-    QLineEdit* edit = box(window, boxName);
-    typeInto(edit, "new rate");
+    QLineEdit* edit = control<QLineEdit>(window, boxName);
+    typeInto(window, boxName, "new rate");
     QTest::keyClick(edit, key);
     processDeferredDeletes();
 
@@ -322,9 +305,9 @@ void TestBillingRates::enterOnTheSaveButtonSaves() {
     OskaroFixture f;
     seedOldRates();
     BillingRates* window = openBillingRates(f);
-    typeInto(box(window, "LaborRate"), "$75.00");
+    typeInto(window, "LaborRate", "$75.00");
     f.messages.queueAnswer(MessageAnswer::No);
-    QTest::keyClick(button(window, "cmdUpdateReg"), Qt::Key_Return);
+    QTest::keyClick(control<QPushButton>(window, "cmdUpdateReg"), Qt::Key_Return);
     processDeferredDeletes();
     QCOMPARE(storedRate("Labor Rate"), QString("$75.00"));
     QVERIFY(f.program.windows.isLoaded(BillingRates::kWindowName));
@@ -347,7 +330,7 @@ void TestBillingRates::snapshotTakesTheRateLinesFromTheBoxes() {
     setSetting(kProductKey, "Application Path", applicationPath);
     BillingRates* window = openBillingRates(f);
     for (std::size_t i = 0; i < std::size(kFields); ++i)
-        box(window, kFields[i].box)->setText(boxTexts.at(qsizetype(i)));
+        control<QLineEdit>(window, kFields[i].box)->setText(boxTexts.at(qsizetype(i)));
     window->UpdateINI();
 
     const QStringList lines = snapshotLines();
@@ -381,7 +364,7 @@ void TestBillingRates::failedRegistryWriteSaysSoAndKeepsTheEntries() {
     OskaroFixture f;
     seedOldRates();
     BillingRates* window = openBillingRates(f);
-    typeInto(box(window, "LaborRate"), "$70.00");
+    typeInto(window, "LaborRate", "$70.00");
 
     const QString brokenRoot = f.platform.path("broken");
     if (rootIsAFile) {
@@ -391,7 +374,7 @@ void TestBillingRates::failedRegistryWriteSaysSoAndKeepsTheEntries() {
         QVERIFY(QDir().mkpath(brokenRoot + "/registry.sqlite"));
     }
     qputenv("TOVIRA_PLATFORM_ROOT", brokenRoot.toLocal8Bit());
-    button(window, "cmdUpdateReg")->click();
+    control<QPushButton>(window, "cmdUpdateReg")->click();
     processDeferredDeletes();
     const bool brokenSnapshotExists = QFile::exists(SettingsSnapshot::filePath());
     qputenv("TOVIRA_PLATFORM_ROOT", f.platform.root().toLocal8Bit());
@@ -402,7 +385,7 @@ void TestBillingRates::failedRegistryWriteSaysSoAndKeepsTheEntries() {
     QCOMPARE(told.icon, MessageIcon::Critical);
     QVERIFY2(told.text.contains("could not be saved"), qPrintable(told.text));
     QCOMPARE(f.program.windows.find(BillingRates::kWindowName), window);
-    QCOMPARE(box(window, "LaborRate")->text(), QString("$70.00"));
+    QCOMPARE(control<QLineEdit>(window, "LaborRate")->text(), QString("$70.00"));
     QVERIFY(!brokenSnapshotExists);
     QVERIFY(!QFile::exists(SettingsSnapshot::filePath()));
     verifyRatesUnchanged();
@@ -412,9 +395,9 @@ void TestBillingRates::unwritableSnapshotStillKeepsTheSavedRates() {
     OskaroFixture f;
     QVERIFY(QDir().mkpath(SettingsSnapshot::filePath()));  // a folder where the file belongs
     BillingRates* window = openBillingRates(f);
-    typeInto(box(window, "SalesTaxRate"), "7%");
+    typeInto(window, "SalesTaxRate", "7%");
     f.messages.queueAnswer(MessageAnswer::Yes);
-    button(window, "cmdUpdateReg")->click();
+    control<QPushButton>(window, "cmdUpdateReg")->click();
     processDeferredDeletes();
 
     QCOMPARE(storedRate("Sales Tax Rate"), QString("7%"));
@@ -436,18 +419,18 @@ void TestBillingRates::closingWithoutSavingDropsEditsAndReturns() {
     OskaroFixture f;
     seedOldRates();
     BillingRates* window = openBillingRates(f);
-    typeInto(box(window, "RefrigerantRecoveryCharge"), "$30.00");
+    typeInto(window, "RefrigerantRecoveryCharge", "$30.00");
     if (useCloseBox)
         window->close();
     else
-        button(window, "cmdCancel")->click();
+        control<QPushButton>(window, "cmdCancel")->click();
     processDeferredDeletes();
 
     QVERIFY(isBackAtTheControlPanel(f));
     QVERIFY(!f.ended);
     verifyRatesUnchanged();
     QVERIFY(f.messages.shown().isEmpty());
-    QCOMPARE(box(openBillingRates(f), "RefrigerantRecoveryCharge")->text(),
+    QCOMPARE(control<QLineEdit>(openBillingRates(f), "RefrigerantRecoveryCharge")->text(),
              oldRate("Refrigerant Recovery Charge"));
 }
 
@@ -457,7 +440,7 @@ void TestBillingRates::helpOpensTheBillingTopic() {
     QVERIFY(!record.isEmpty());
     setSetting(kProductKey, "Help Path", "C:\\Tovira\\Help\\");
     BillingRates* window = openBillingRates(f);
-    button(window, "cmdHelp")->click();
+    control<QPushButton>(window, "cmdHelp")->click();
     QTRY_COMPARE(fileText(record),
                  QString("C:\\Tovira\\Help\\Tovira-Help.chm::/Billing Setup.htm"));
     QCOMPARE(f.program.windows.find(BillingRates::kWindowName), window);

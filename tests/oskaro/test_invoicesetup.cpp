@@ -14,13 +14,6 @@
 
 namespace {
 
-template <class T = QWidget>
-T* child(QWidget* window, const QString& name) {
-    auto* found = window->findChild<T*>(name);
-    if (!found) qWarning("no control %s", qPrintable(name));
-    return found;
-}
-
 QString stored(const QString& name) { return readSetting(kInvoiceParametersKey, name); }
 
 InvoiceSetup* openInvoiceSetup(OskaroFixture& f) {
@@ -28,11 +21,11 @@ InvoiceSetup* openInvoiceSetup(OskaroFixture& f) {
 }
 
 QColor fillColor(QWidget* window, const QString& stem) {
-    return child(window, stem + "FontColorBox")->palette().color(QPalette::Window);
+    return control(window, stem + "FontColorBox")->palette().color(QPalette::Window);
 }
 
 QColor textColor(QWidget* window, const QString& stem) {
-    return child(window, stem)->palette().color(QPalette::Text);
+    return control(window, stem)->palette().color(QPalette::Text);
 }
 
 QStringList snapshotLines() {
@@ -108,7 +101,8 @@ void TestInvoiceSetup::looksAsLaidOut() {
         {"CompanyWebsite", {6, 213, 335, 26}},
         {"Frame1", {5, 48, 758, 142}},
     };
-    for (const auto& place : places) QCOMPARE(child(editor, place.name)->geometry(), place.pixels);
+    for (const auto& place : places)
+        QCOMPARE(control(editor, place.name)->geometry(), place.pixels);
 
     const struct {
         const char* name;
@@ -122,30 +116,30 @@ void TestInvoiceSetup::looksAsLaidOut() {
         {"cmdCancel", "&Close"},
     };
     for (const auto& expected : buttons) {
-        auto* button = child<QPushButton>(editor, expected.name);
+        auto* button = control<QPushButton>(editor, expected.name);
         QCOMPARE(button->text(), QString(expected.caption));
         QCOMPARE(button->y(), 265);
         QCOMPARE(button->height(), 36);
         QCOMPARE(button->palette().color(QPalette::Button), QColor(192, 192, 192));
     }
-    QVERIFY(child<QPushButton>(editor, "cmdCancel")->isDefault());
-    QCOMPARE(child(editor, "cmdCancel")->toolTip(), QString("Close Company Information Setup"));
-    QCOMPARE(child(editor, "CompanyWebsite")->toolTip(),
+    QVERIFY(control<QPushButton>(editor, "cmdCancel")->isDefault());
+    QCOMPARE(control(editor, "cmdCancel")->toolTip(), QString("Close Company Information Setup"));
+    QCOMPARE(control(editor, "CompanyWebsite")->toolTip(),
              QString("Enter your company website address here - This will be used for the "
                      "Invoice Footer"));
 
-    auto* sample = child<QLineEdit>(editor, "CompanyAddress");
+    auto* sample = control<QLineEdit>(editor, "CompanyAddress");
     QCOMPARE(sample->alignment(), Qt::AlignCenter);
     QVERIFY(!sample->hasFrame());
     QCOMPARE(sample->palette().color(QPalette::Base), QColor(Qt::white));
-    auto* display = child<QLineEdit>(editor, "CompanyAddressFontStyle");
+    auto* display = control<QLineEdit>(editor, "CompanyAddressFontStyle");
     QVERIFY(display->isReadOnly());
     QCOMPARE(display->palette().color(QPalette::Base), QColor(236, 243, 251));
     QCOMPARE(display->font().pointSizeF(), 8.25);
     QVERIFY(!display->font().bold());
-    QVERIFY(!child(editor, "cmdUpdateReg")->font().bold());
+    QVERIFY(!control(editor, "cmdUpdateReg")->font().bold());
 
-    QWidget* notice = child(editor, "Frame1");
+    QWidget* notice = control(editor, "Frame1");
     QCOMPARE(notice->palette().color(QPalette::Window), QColor(236, 243, 251));
     QStringList texts;
     for (QLabel* label : notice->findChildren<QLabel*>()) {
@@ -165,7 +159,7 @@ void TestInvoiceSetup::freshRegistryShowsTheDefaults() {
     OskaroFixture f;
     InvoiceSetup* editor = openInvoiceSetup(f);
     for (const char* stem : kStems) {
-        auto* sample = child<QLineEdit>(editor, stem);
+        auto* sample = control<QLineEdit>(editor, stem);
         QCOMPARE(sample->text(), QString());
         QCOMPARE(sample->font().family(), QString("Verdana"));
         QCOMPARE(sample->font().pointSizeF(), QString(stem) == "CompanyName" ? 20.0 : 10.0);
@@ -174,9 +168,9 @@ void TestInvoiceSetup::freshRegistryShowsTheDefaults() {
         QCOMPARE(textColor(editor, stem), QColor(Qt::black));
         QCOMPARE(fillColor(editor, stem), QColor(Qt::black));
         for (const char* display : {"Font", "FontSize", "FontStyle"})
-            QCOMPARE(child<QLineEdit>(editor, stem + QString(display))->text(), QString());
+            QCOMPARE(control<QLineEdit>(editor, stem + QString(display))->text(), QString());
     }
-    QVERIFY(child(editor, "Frame1")->isHidden());
+    QVERIFY(control(editor, "Frame1")->isHidden());
 }
 
 void TestInvoiceSetup::storedItemShowsInItsRow_data() {
@@ -231,7 +225,7 @@ void TestInvoiceSetup::storedItemShowsInItsRow() {
     setSetting(kInvoiceParametersWriteKey, "Company Name Font Color", color);
     InvoiceSetup* editor = openInvoiceSetup(f);
 
-    auto* sample = child<QLineEdit>(editor, "CompanyName");
+    auto* sample = control<QLineEdit>(editor, "CompanyName");
     QCOMPARE(sample->text(), QString("Brellin Heating"));
     QCOMPARE(sample->font().families().value(0), font);
     QVERIFY(!QFontInfo(sample->font()).family().isEmpty());
@@ -241,9 +235,9 @@ void TestInvoiceSetup::storedItemShowsInItsRow() {
     QCOMPARE(textColor(editor, "CompanyName"), shown);
     QCOMPARE(fillColor(editor, "CompanyName"), shown);
     // The display boxes show the settings as they stand.
-    QCOMPARE(child<QLineEdit>(editor, "CompanyNameFont")->text(), font);
-    QCOMPARE(child<QLineEdit>(editor, "CompanyNameFontSize")->text(), size);
-    QCOMPARE(child<QLineEdit>(editor, "CompanyNameFontStyle")->text(), style);
+    QCOMPARE(control<QLineEdit>(editor, "CompanyNameFont")->text(), font);
+    QCOMPARE(control<QLineEdit>(editor, "CompanyNameFontSize")->text(), size);
+    QCOMPARE(control<QLineEdit>(editor, "CompanyNameFontStyle")->text(), style);
 }
 
 void TestInvoiceSetup::fontDialogSetsTheRow_data() {
@@ -272,7 +266,7 @@ void TestInvoiceSetup::fontDialogSetsTheRow() {
     OskaroFixture f;
     InvoiceSetup* editor = openInvoiceSetup(f);
     f.dialogs.fonts.append(FontChoice{"DejaVu Serif", size, bold, italic});
-    child<QPushButton>(editor, "cmdCompanyAddressFont")->click();
+    control<QPushButton>(editor, "cmdCompanyAddressFont")->click();
 
     // The dialog starts from the sample box's font.
     QCOMPARE(f.dialogs.fontRequests.size(), 1);
@@ -282,18 +276,18 @@ void TestInvoiceSetup::fontDialogSetsTheRow() {
     QVERIFY(initial.bold);
     QVERIFY(!initial.italic);
 
-    const QFont font = child(editor, "CompanyAddress")->font();
+    const QFont font = control(editor, "CompanyAddress")->font();
     QCOMPARE(font.family(), QString("DejaVu Serif"));
     QCOMPARE(font.pointSizeF(), size);
     QCOMPARE(font.bold(), bold);
     QCOMPARE(font.italic(), italic);
-    QCOMPARE(child<QLineEdit>(editor, "CompanyAddressFont")->text(), QString("DejaVu Serif"));
-    QCOMPARE(child<QLineEdit>(editor, "CompanyAddressFontSize")->text(), sizeText);
-    QCOMPARE(child<QLineEdit>(editor, "CompanyAddressFontStyle")->text(), styleWord);
+    QCOMPARE(control<QLineEdit>(editor, "CompanyAddressFont")->text(), QString("DejaVu Serif"));
+    QCOMPARE(control<QLineEdit>(editor, "CompanyAddressFontSize")->text(), sizeText);
+    QCOMPARE(control<QLineEdit>(editor, "CompanyAddressFontStyle")->text(), styleWord);
     QVERIFY(f.messages.shown().isEmpty());
 
     f.messages.queueAnswer(MessageAnswer::No);
-    child<QPushButton>(editor, "cmdUpdateReg")->click();
+    control<QPushButton>(editor, "cmdUpdateReg")->click();
     QCOMPARE(stored("Company Address Font"), QString("DejaVu Serif"));
     QCOMPARE(stored("Company Address Font Size"), sizeText);
     QCOMPARE(stored("Company Address Font Style"), styleWord);
@@ -305,18 +299,18 @@ void TestInvoiceSetup::cancelledFontDialogChangesNothing() {
     setSetting(kInvoiceParametersWriteKey, "Company Phone Font Size", "11");
     setSetting(kInvoiceParametersWriteKey, "Company Phone Font Style", "Italic");
     InvoiceSetup* editor = openInvoiceSetup(f);
-    const QFont before = child(editor, "CompanyPhone")->font();
+    const QFont before = control(editor, "CompanyPhone")->font();
     f.dialogs.fonts.append(std::nullopt);
-    child<QPushButton>(editor, "cmdCompanyPhoneFont")->click();
+    control<QPushButton>(editor, "cmdCompanyPhoneFont")->click();
 
     QCOMPARE(f.messages.shown().size(), 1);
     QCOMPARE(f.messages.last().title, QString("No Change"));
     QCOMPARE(f.messages.last().text, QString("Font change cancelled"));
     QCOMPARE(f.messages.last().icon, MessageIcon::Information);
-    QCOMPARE(child(editor, "CompanyPhone")->font(), before);
-    QCOMPARE(child<QLineEdit>(editor, "CompanyPhoneFont")->text(), QString("Arial"));
-    QCOMPARE(child<QLineEdit>(editor, "CompanyPhoneFontSize")->text(), QString("11"));
-    QCOMPARE(child<QLineEdit>(editor, "CompanyPhoneFontStyle")->text(), QString("Italic"));
+    QCOMPARE(control(editor, "CompanyPhone")->font(), before);
+    QCOMPARE(control<QLineEdit>(editor, "CompanyPhoneFont")->text(), QString("Arial"));
+    QCOMPARE(control<QLineEdit>(editor, "CompanyPhoneFontSize")->text(), QString("11"));
+    QCOMPARE(control<QLineEdit>(editor, "CompanyPhoneFontStyle")->text(), QString("Italic"));
 }
 
 void TestInvoiceSetup::colourDialogSetsTheRow_data() {
@@ -343,14 +337,14 @@ void TestInvoiceSetup::colourDialogSetsTheRow() {
     setSetting(kInvoiceParametersWriteKey, "Company Website Font Color", storedColor);
     InvoiceSetup* editor = openInvoiceSetup(f);
     f.dialogs.colors.append(chosen);
-    child<QPushButton>(editor, "cmdCompanyWebsiteFontColor")->click();
+    control<QPushButton>(editor, "cmdCompanyWebsiteFontColor")->click();
     QCOMPARE(f.dialogs.colorRequests, QList<std::uint32_t>{storedColor.toUInt()});
     QCOMPARE(textColor(editor, "CompanyWebsite"), shown);
     QCOMPARE(fillColor(editor, "CompanyWebsite"), shown);
     QVERIFY(f.messages.shown().isEmpty());
 
     f.messages.queueAnswer(MessageAnswer::No);
-    child<QPushButton>(editor, "cmdUpdateReg")->click();
+    control<QPushButton>(editor, "cmdUpdateReg")->click();
     QCOMPARE(stored("Company Website Font Color"), saved);
 }
 
@@ -372,10 +366,10 @@ void TestInvoiceSetup::saveWritesEveryValueAndAsksToClose() {
     InvoiceSetup* editor = openInvoiceSetup(f);
     const QString texts[] = {"Brellin Heating & Air", "12 Main Street", "555-0100",
                              "www.brellin.example"};
-    for (int i = 0; i < 4; ++i) child<QLineEdit>(editor, kStems[i])->setText(texts[i]);
+    for (int i = 0; i < 4; ++i) control<QLineEdit>(editor, kStems[i])->setText(texts[i]);
 
     f.messages.queueAnswer(MessageAnswer(answer));
-    child<QPushButton>(editor, "cmdUpdateReg")->click();
+    control<QPushButton>(editor, "cmdUpdateReg")->click();
     processDeferredDeletes();
 
     QCOMPARE(f.messages.shown().size(), 1);
@@ -402,7 +396,7 @@ void TestInvoiceSetup::saveWritesEveryValueAndAsksToClose() {
 
     QCOMPARE(f.program.windows.isLoaded("InvoiceSetup"), !closes);
     QCOMPARE(f.program.windows.isLoaded("SetupSwitchboard"), closes);
-    if (!closes) QCOMPARE(child<QLineEdit>(editor, "CompanyPhone")->text(), texts[2]);
+    if (!closes) QCOMPARE(control<QLineEdit>(editor, "CompanyPhone")->text(), texts[2]);
 }
 
 void TestInvoiceSetup::snapshotTakesTheHeaderFromTheBoxes() {
@@ -414,14 +408,14 @@ void TestInvoiceSetup::snapshotTakesTheHeaderFromTheBoxes() {
     setSetting(kInvoiceParametersWriteKey, "Company Logo", "None");
     setSetting(kInvoiceParametersWriteKey, "Service Call", "65.00");
     InvoiceSetup* editor = openInvoiceSetup(f);
-    child<QLineEdit>(editor, "CompanyName")->setText("Header Name");
-    child<QLineEdit>(editor, "CompanyWebsite")->setText("footer.example");
+    control<QLineEdit>(editor, "CompanyName")->setText("Header Name");
+    control<QLineEdit>(editor, "CompanyWebsite")->setText("footer.example");
     f.dialogs.colors.append(0x0000FF);
-    child<QPushButton>(editor, "cmdCompanyNameFontColor")->click();
+    control<QPushButton>(editor, "cmdCompanyNameFontColor")->click();
     f.dialogs.fonts.append(FontChoice{"DejaVu Sans", 10.5, true, true});
-    child<QPushButton>(editor, "cmdCompanyNameFont")->click();
+    control<QPushButton>(editor, "cmdCompanyNameFont")->click();
     f.messages.queueAnswer(MessageAnswer::No);
-    child<QPushButton>(editor, "cmdUpdateReg")->click();
+    control<QPushButton>(editor, "cmdUpdateReg")->click();
 
     const QStringList lines = snapshotLines();
     QCOMPARE(lines.size(), 81);  // 80 lines, each ending in CR LF
@@ -446,13 +440,13 @@ void TestInvoiceSetup::snapshotTakesTheHeaderFromTheBoxes() {
 void TestInvoiceSetup::saveThatCannotWriteTheRegistrySaysSo() {
     OskaroFixture f;
     InvoiceSetup* editor = openInvoiceSetup(f);
-    child<QLineEdit>(editor, "CompanyName")->setText("Unsaved Name");
+    control<QLineEdit>(editor, "CompanyName")->setText("Unsaved Name");
     // The registry store cannot be opened under a file.
     QFile blocker(f.platform.path("blocker"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     qputenv("TOVIRA_PLATFORM_ROOT", f.platform.path("blocker/root").toLocal8Bit());
-    child<QPushButton>(editor, "cmdUpdateReg")->click();
+    control<QPushButton>(editor, "cmdUpdateReg")->click();
     qputenv("TOVIRA_PLATFORM_ROOT", f.platform.root().toLocal8Bit());
 
     QCOMPARE(f.messages.shown().size(), 1);
@@ -461,11 +455,11 @@ void TestInvoiceSetup::saveThatCannotWriteTheRegistrySaysSo() {
     QCOMPARE(f.messages.last().buttons, MessageButtons::Ok);
     QVERIFY(!QFile::exists(SettingsSnapshot::filePath()));
     QCOMPARE(f.program.windows.find("InvoiceSetup"), editor);
-    QCOMPARE(child<QLineEdit>(editor, "CompanyName")->text(), QString("Unsaved Name"));
+    QCOMPARE(control<QLineEdit>(editor, "CompanyName")->text(), QString("Unsaved Name"));
 }
 
 void TestInvoiceSetup::keysCloseWithoutSaving_data() {
-    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("focused");
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("closes");
     QTest::newRow("Esc while typing") << "CompanyName" << int(Qt::Key_Escape) << true;
@@ -479,15 +473,15 @@ void TestInvoiceSetup::keysCloseWithoutSaving_data() {
 }
 
 void TestInvoiceSetup::keysCloseWithoutSaving() {
-    QFETCH(QString, control);
+    QFETCH(QString, focused);
     QFETCH(int, key);
     QFETCH(bool, closes);
 
     OskaroFixture f;
     InvoiceSetup* editor = openInvoiceSetup(f);
-    QTest::keyClicks(child(editor, "CompanyName"), "Typed");
+    QTest::keyClicks(control(editor, "CompanyName"), "Typed");
     if (!closes) f.messages.queueAnswer(MessageAnswer::No);
-    QTest::keyClick(child(editor, control), Qt::Key(key));
+    QTest::keyClick(control(editor, focused), Qt::Key(key));
     processDeferredDeletes();
 
     QCOMPARE(f.program.windows.isLoaded("InvoiceSetup"), !closes);
@@ -511,19 +505,19 @@ void TestInvoiceSetup::letterheadNoticeFollowsTheCompanyLogo() {
     OskaroFixture f;
     setSetting(kInvoiceParametersWriteKey, "Company Logo", companyLogo);
     InvoiceSetup* editor = openInvoiceSetup(f);
-    QWidget* notice = child(editor, "Frame1");
+    QWidget* notice = control(editor, "Frame1");
     QCOMPARE(notice->isVisible(), shown);
     if (!shown) return;
     // It covers the name, address and telephone rows; the website row stays usable.
     for (const char* stem : {"CompanyName", "CompanyAddress", "CompanyPhone"})
-        QVERIFY(isCoveredBy(editor, child(editor, stem), notice));
-    QVERIFY(!isCoveredBy(editor, child(editor, "CompanyWebsite"), notice));
+        QVERIFY(isCoveredBy(editor, control(editor, stem), notice));
+    QVERIFY(!isCoveredBy(editor, control(editor, "CompanyWebsite"), notice));
 }
 
 void TestInvoiceSetup::letterheadButtonOpensLogoSetupOverTheEditor() {
     OskaroFixture f;
     InvoiceSetup* editor = openInvoiceSetup(f);
-    child<QPushButton>(editor, "cmdCompanyLogo")->click();
+    control<QPushButton>(editor, "cmdCompanyLogo")->click();
     auto* letterhead = f.window<LogoSetup>("LogoSetup");
     QVERIFY(letterhead);
     QVERIFY(letterhead->isVisible());
@@ -536,7 +530,7 @@ void TestInvoiceSetup::helpOpensItsTopic() {
     const QString record = installRecordingHelpViewer(f.platform);
     setSetting(kProductKey, "Help Path", "C:\\Tovira\\Help\\");
     InvoiceSetup* editor = openInvoiceSetup(f);
-    child<QPushButton>(editor, "cmdHelp")->click();
+    control<QPushButton>(editor, "cmdHelp")->click();
     QTRY_COMPARE(fileText(record),
                  QString("C:\\Tovira\\Help\\Tovira-Help.chm::/Invoice Setup.htm"));
     QCOMPARE(f.program.windows.find("InvoiceSetup"), editor);

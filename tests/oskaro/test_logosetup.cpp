@@ -15,13 +15,6 @@
 
 namespace {
 
-template <class T = QWidget>
-T* child(QWidget* window, const QString& name) {
-    auto* found = window->findChild<T*>(name);
-    if (!found) qWarning("no control %s", qPrintable(name));
-    return found;
-}
-
 QString storedLogo() { return readSetting(kInvoiceParametersKey, "Company Logo"); }
 
 const char kLargerText[] =
@@ -56,13 +49,13 @@ QString makePicture(const QString& path, int width, int height) {
 // The header editor, with the letterhead window opened over it by its button.
 LogoSetup* openOverHeaderEditor(OskaroFixture& f) {
     auto* editor = f.program.windows.show<InvoiceSetup>(InvoiceSetup::kWindowName, f.program);
-    child<QPushButton>(editor, "cmdCompanyLogo")->click();
+    control<QPushButton>(editor, "cmdCompanyLogo")->click();
     return f.window<LogoSetup>("LogoSetup");
 }
 
 bool noticeShown(OskaroFixture& f) {
     auto* editor = f.window<InvoiceSetup>("InvoiceSetup");
-    return editor && child(editor, "Frame1")->isVisible();
+    return editor && control(editor, "Frame1")->isVisible();
 }
 
 }  // namespace
@@ -102,18 +95,18 @@ void TestLogoSetup::looksAsLaidOut() {
     QCOMPARE(window->font().pointSizeF(), 9.75);
     QVERIFY(window->font().bold());
 
-    QCOMPARE(child(window, "Shape1")->geometry(), QRect(113, 50, 452, 102));
-    QWidget* preview = child(window, "pb1");
+    QCOMPARE(control(window, "Shape1")->geometry(), QRect(113, 50, 452, 102));
+    QWidget* preview = control(window, "pb1");
     QCOMPARE(preview->geometry(), QRect(114, 51, 450, 100));
     QCOMPARE(preview->toolTip(),
              QString("Displays current company letterhead/logo - Maximum image size without "
                      "image cropping is 450 pixels x 100 pixels"));
-    auto* current = child<QLabel>(window, "Label1");
+    auto* current = control<QLabel>(window, "Label1");
     QCOMPARE(current->text(), QString("Current Letterhead/Logo"));
     QCOMPARE(current->pos(), QPoint(250, 193));
     QCOMPARE(current->palette().color(QPalette::WindowText), QColor(0, 0, 64));
 
-    auto* name = child<QLineEdit>(window, "LogoName");
+    auto* name = control<QLineEdit>(window, "LogoName");
     QCOMPARE(name->geometry(), QRect(1, 216, 681, 21));
     QVERIFY(name->isReadOnly());
     QVERIFY(!name->hasFrame());
@@ -138,7 +131,7 @@ void TestLogoSetup::looksAsLaidOut() {
     };
     int left = -1;
     for (const auto& expected : buttons) {
-        auto* button = child<QPushButton>(window, expected.name);
+        auto* button = control<QPushButton>(window, expected.name);
         QCOMPARE(button->text(), QString(expected.caption));
         QCOMPARE(button->toolTip(), QString(expected.toolTip));
         QCOMPARE(button->y(), 261);
@@ -179,9 +172,9 @@ void TestLogoSetup::showsTheStoredLetterhead() {
     setSetting(kInvoiceParametersWriteKey, "Company Logo", logo);
     LogoSetup* window = openOverHeaderEditor(f);
 
-    QCOMPARE(child<QLineEdit>(window, "LogoName")->text(),
+    QCOMPARE(control<QLineEdit>(window, "LogoName")->text(),
              isFile ? installation.storedPath(shown) : shown);
-    QCOMPARE(child(window, "pb1")->geometry(), preview);
+    QCOMPARE(control(window, "pb1")->geometry(), preview);
     QCOMPARE(noticeShown(f), notice);
     QVERIFY(f.messages.shown().isEmpty());
 }
@@ -206,7 +199,7 @@ void TestLogoSetup::letterheadNameDrivesTheNotice() {
     setSetting(kInvoiceParametersWriteKey, "Company Logo", before ? "C:\\logo.bmp" : "None");
     LogoSetup* window = openOverHeaderEditor(f);
     QCOMPARE(noticeShown(f), before);
-    child<QLineEdit>(window, "LogoName")->setText(text);
+    control<QLineEdit>(window, "LogoName")->setText(text);
     QCOMPARE(noticeShown(f), after);
 }
 
@@ -215,8 +208,8 @@ void TestLogoSetup::letterheadNamePassesTheFocusOn() {
     LogoSetup* window = openOverHeaderEditor(f);
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
-    child(window, "LogoName")->setFocus();
-    QCOMPARE(QApplication::focusWidget(), child(window, "cmdSelectLogo"));
+    control(window, "LogoName")->setFocus();
+    QCOMPARE(QApplication::focusWidget(), control(window, "cmdSelectLogo"));
 }
 
 void TestLogoSetup::selectCopiesThePictureAndStoresItsPath_data() {
@@ -256,7 +249,7 @@ void TestLogoSetup::selectCopiesThePictureAndStoresItsPath() {
     QVERIFY(!noticeShown(f));
 
     f.dialogs.files.append(FileChoice{source, fileName});
-    child<QPushButton>(window, "cmdSelectLogo")->click();
+    control<QPushButton>(window, "cmdSelectLogo")->click();
 
     QCOMPARE(f.dialogs.saveRequests.size(), 1);
     const FileDialogRequest request = f.dialogs.saveRequests.first();
@@ -269,11 +262,11 @@ void TestLogoSetup::selectCopiesThePictureAndStoresItsPath() {
     QVERIFY(QFile::exists(source));
     QCOMPARE(storedLogo(), installation.storedPath(fileName));
     QCOMPARE(f.program.settings.companyLogo, installation.storedPath(fileName));
-    QCOMPARE(child<QLineEdit>(window, "LogoName")->text(), installation.storedPath(fileName));
+    QCOMPARE(control<QLineEdit>(window, "LogoName")->text(), installation.storedPath(fileName));
     QVERIFY(noticeShown(f));
 
     // The preview takes the picture's size, centred on the area (113, 50, 452 x 102).
-    QWidget* preview = child(window, "pb1");
+    QWidget* preview = control(window, "pb1");
     QCOMPARE(preview->size(), size);
     QCOMPARE(preview->geometry().center(), QRect(113, 50, 452, 102).center());
 
@@ -294,11 +287,11 @@ void TestLogoSetup::cancelledFileDialogChangesNothing() {
     setSetting(kInvoiceParametersWriteKey, "Company Logo", "None");
     LogoSetup* window = openOverHeaderEditor(f);
     f.dialogs.files.append(std::nullopt);
-    child<QPushButton>(window, "cmdSelectLogo")->click();
+    control<QPushButton>(window, "cmdSelectLogo")->click();
 
     QCOMPARE(f.dialogs.saveRequests.size(), 1);
     QCOMPARE(storedLogo(), QString("None"));
-    QCOMPARE(child<QLineEdit>(window, "LogoName")->text(), QString("None"));
+    QCOMPARE(control<QLineEdit>(window, "LogoName")->text(), QString("None"));
     QVERIFY(QDir(installation.letterheadFolder()).isEmpty());
     QVERIFY(!noticeShown(f));
     QVERIFY(f.messages.shown().isEmpty());
@@ -312,12 +305,12 @@ void TestLogoSetup::pictureAlreadyInTheFolderIsKept() {
     const QByteArray before = fileBytes(picture);
     LogoSetup* window = openOverHeaderEditor(f);
     f.dialogs.files.append(FileChoice{picture, "logo.jpg"});
-    child<QPushButton>(window, "cmdSelectLogo")->click();
+    control<QPushButton>(window, "cmdSelectLogo")->click();
 
     QCOMPARE(fileBytes(picture), before);
     QCOMPARE(QDir(installation.letterheadFolder()).entryList(QDir::Files), QStringList{"logo.jpg"});
     QCOMPARE(storedLogo(), installation.storedPath("logo.jpg"));
-    QCOMPARE(child(window, "pb1")->size(), QSize(300, 80));
+    QCOMPARE(control(window, "pb1")->size(), QSize(300, 80));
     QVERIFY(f.messages.shown().isEmpty());
 }
 
@@ -327,7 +320,7 @@ void TestLogoSetup::missingLetterheadFolderIsCreated() {
     const QString source = makePicture(f.platform.path("logo.bmp"), 200, 50);
     LogoSetup* window = openOverHeaderEditor(f);
     f.dialogs.files.append(FileChoice{source, "logo.bmp"});
-    child<QPushButton>(window, "cmdSelectLogo")->click();
+    control<QPushButton>(window, "cmdSelectLogo")->click();
 
     QCOMPARE(fileBytes(installation.letterheadFolder() + "/logo.bmp"), fileBytes(source));
     QCOMPARE(storedLogo(), installation.storedPath("logo.bmp"));
@@ -374,17 +367,17 @@ void TestLogoSetup::selectThatCannotPlaceThePictureChangesNothing() {
     if (problem == "application path") setSetting(kProductKey, "Application Path", "");
 
     LogoSetup* window = openOverHeaderEditor(f);
-    const QRect preview = child(window, "pb1")->geometry();
+    const QRect preview = control(window, "pb1")->geometry();
     f.dialogs.files.append(FileChoice{source, QFileInfo(source).fileName()});
-    child<QPushButton>(window, "cmdSelectLogo")->click();
+    control<QPushButton>(window, "cmdSelectLogo")->click();
 
     QCOMPARE(f.messages.shown().size(), 1);
     QCOMPARE(f.messages.last().title, QString("Letterhead Not Changed"));
     QVERIFY2(f.messages.last().text.contains(reason), qPrintable(f.messages.last().text));
     QCOMPARE(storedLogo(), previous);
     QCOMPARE(f.program.settings.companyLogo, previous);
-    QCOMPARE(child<QLineEdit>(window, "LogoName")->text(), previous);
-    QCOMPARE(child(window, "pb1")->geometry(), preview);
+    QCOMPARE(control<QLineEdit>(window, "LogoName")->text(), previous);
+    QCOMPARE(control(window, "pb1")->geometry(), preview);
     QVERIFY(!QFileInfo::exists("Company Letterhead"));
 }
 
@@ -399,13 +392,13 @@ void TestLogoSetup::selectThatCannotWriteTheRegistrySaysSo() {
     blocker.close();
     qputenv("TOVIRA_PLATFORM_ROOT", f.platform.path("blocker/root").toLocal8Bit());
     f.dialogs.files.append(FileChoice{source, "logo.bmp"});
-    child<QPushButton>(window, "cmdSelectLogo")->click();
+    control<QPushButton>(window, "cmdSelectLogo")->click();
     qputenv("TOVIRA_PLATFORM_ROOT", f.platform.root().toLocal8Bit());
 
     QCOMPARE(f.messages.shown().size(), 1);
     QCOMPARE(f.messages.last().icon, MessageIcon::Critical);
     QCOMPARE(storedLogo(), QString());
-    QCOMPARE(child<QLineEdit>(window, "LogoName")->text(), QString("None"));
+    QCOMPARE(control<QLineEdit>(window, "LogoName")->text(), QString("None"));
     QVERIFY(!noticeShown(f));
 }
 
@@ -438,7 +431,7 @@ void TestLogoSetup::removeLetterhead() {
     QVERIFY(!f.program.windows.isLoaded("SetupSwitchboard"));
 
     if (asked) f.messages.queueAnswer(MessageAnswer(answer));
-    child<QPushButton>(window, "cmdRemoveLogo")->click();
+    control<QPushButton>(window, "cmdRemoveLogo")->click();
     processDeferredDeletes();
 
     QCOMPARE(f.messages.shown().size(), asked ? 1 : 0);
@@ -471,7 +464,7 @@ void TestLogoSetup::closeReturnsToTheHeaderEditor() {
     OskaroFixture f;
     LogoSetup* window = openOverHeaderEditor(f);
     QWidget* editor = f.program.windows.find("InvoiceSetup");
-    child<QPushButton>(window, "cmdClose")->click();
+    control<QPushButton>(window, "cmdClose")->click();
     processDeferredDeletes();
     QVERIFY(!f.program.windows.isLoaded("LogoSetup"));
     QCOMPARE(f.program.windows.find("InvoiceSetup"), editor);
@@ -494,12 +487,12 @@ void TestLogoSetup::selectCloseThenSaveKeepsTheLetterhead() {
     LogoSetup* window = openOverHeaderEditor(f);
     auto* editor = f.window<InvoiceSetup>("InvoiceSetup");
     f.dialogs.files.append(FileChoice{source, "logo.jpg"});
-    child<QPushButton>(window, "cmdSelectLogo")->click();
-    child<QPushButton>(window, "cmdClose")->click();
+    control<QPushButton>(window, "cmdSelectLogo")->click();
+    control<QPushButton>(window, "cmdClose")->click();
     processDeferredDeletes();
 
     f.messages.queueAnswer(MessageAnswer::No);
-    child<QPushButton>(editor, "cmdUpdateReg")->click();
+    control<QPushButton>(editor, "cmdUpdateReg")->click();
     QCOMPARE(storedLogo(), installation.storedPath("logo.jpg"));
     QVERIFY(noticeShown(f));
 }
@@ -508,7 +501,7 @@ void TestLogoSetup::helpOpensItsTopic() {
     OskaroFixture f;
     const QString record = installRecordingHelpViewer(f.platform);
     LogoSetup* window = openOverHeaderEditor(f);
-    child<QPushButton>(window, "cmdHelp")->click();
+    control<QPushButton>(window, "cmdHelp")->click();
     QTRY_COMPARE(fileText(record), QString("Tovira-Help.chm::/Letterhead Setup.htm"));
     QCOMPARE(f.window<LogoSetup>("LogoSetup"), window);
 }

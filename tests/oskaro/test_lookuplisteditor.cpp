@@ -66,7 +66,7 @@ struct ListEditorFixture {
     }
 };
 
-QTreeWidget* listOf(QWidget* window) { return window->findChild<QTreeWidget*>("ListView1"); }
+QTreeWidget* listOf(QWidget* window) { return control<QTreeWidget>(window, "ListView1"); }
 
 QStringList listed(QWidget* window) {
     QStringList entries;
@@ -76,12 +76,8 @@ QStringList listed(QWidget* window) {
     return entries;
 }
 
-void click(QWidget* window, const char* name) {
-    QTest::mouseClick(window->findChild<QPushButton*>(name), Qt::LeftButton);
-}
-
 void add(QWidget* window, const QString& text) {
-    auto* box = window->findChild<QLineEdit*>("NewItem");
+    auto* box = control<QLineEdit>(window, "NewItem");
     box->setFocus();
     QTest::keyClicks(box, text);
     click(window, "Command1");
@@ -235,7 +231,7 @@ void TestLookupListEditor::entryAddedTwiceIsListedTwiceAndRemovedOnce() {
     t.store({"Bravo"});
     QWidget* editor = t.open();
     add(editor, "  Delta ");
-    QCOMPARE(editor->findChild<QLineEdit*>("NewItem")->text(), QString());
+    QCOMPARE(control<QLineEdit>(editor, "NewItem")->text(), QString());
     add(editor, "  Delta ");
     add(editor, "");
     // Stored and listed exactly as typed, blanks and empty text too, in the column's order.
@@ -379,7 +375,7 @@ void TestLookupListEditor::databaseThatCannotBeUsedIsNamedAndNothingIsLost() {
     add(editor, "Kept");
     QCOMPARE(t.f.messages.shown().size(), 2);
     QVERIFY(lastMessageText(t.f).startsWith("The new entry could not be added"));
-    QCOMPARE(editor->findChild<QLineEdit*>("NewItem")->text(), QString("Kept"));
+    QCOMPARE(control<QLineEdit>(editor, "NewItem")->text(), QString("Kept"));
 
     QFile::remove(t.path);
     QVERIFY(createMainDatabase(t.path, false, nullptr));
@@ -399,7 +395,7 @@ void TestLookupListEditor::lockedDatabaseKeepsTheTypedEntry() {
     sqlite3_exec(otherWorkstation, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(otherWorkstation);
     QVERIFY2(lastMessageText(t.f).contains("locked"), qPrintable(lastMessageText(t.f)));
-    QCOMPARE(editor->findChild<QLineEdit*>("NewItem")->text(), QString("Kept"));
+    QCOMPARE(control<QLineEdit>(editor, "NewItem")->text(), QString("Kept"));
     click(editor, "Command1");
     QCOMPARE(t.stored(), QStringList({"Kept"}));
 }

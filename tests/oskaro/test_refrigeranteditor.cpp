@@ -64,8 +64,7 @@ struct RefrigerantFixture {
     }
 };
 
-QLineEdit* box(QWidget* window, const char* name) { return window->findChild<QLineEdit*>(name); }
-QTreeWidget* listOf(QWidget* window) { return window->findChild<QTreeWidget*>("ListView1"); }
+QTreeWidget* listOf(QWidget* window) { return control<QTreeWidget>(window, "ListView1"); }
 
 // The list's rows as "type|pound|ounce".
 QStringList listed(QWidget* window) {
@@ -80,24 +79,14 @@ QStringList listed(QWidget* window) {
 
 // The three boxes as "type|pound|ounce".
 QString inputs(QWidget* window) {
-    return box(window, "NewItem")->text() + "|" + box(window, "CostPerPound")->text() + "|" +
-           box(window, "CostPerOunce")->text();
-}
-
-// Types into a box that has the focus; the focus stays there.
-void typeInto(QWidget* window, const char* name, const QString& text) {
-    QLineEdit* target = box(window, name);
-    target->setFocus();
-    target->selectAll();
-    QTest::keyClick(target, Qt::Key_Backspace);
-    QTest::keyClicks(target, text);
+    return control<QLineEdit>(window, "NewItem")->text() + "|" +
+           control<QLineEdit>(window, "CostPerPound")->text() + "|" +
+           control<QLineEdit>(window, "CostPerOunce")->text();
 }
 
 // Moves the focus on to the next control, as Tab does.
-void leave(QWidget* window, const char* name) { QTest::keyClick(box(window, name), Qt::Key_Tab); }
-
-void click(QWidget* window, const char* name) {
-    QTest::mouseClick(window->findChild<QPushButton*>(name), Qt::LeftButton);
+void leave(QWidget* window, const char* name) {
+    QTest::keyClick(control<QLineEdit>(window, name), Qt::Key_Tab);
 }
 
 QTreeWidgetItem* entry(QWidget* window, int row) { return listOf(window)->topLevelItem(row); }
@@ -218,10 +207,10 @@ void TestRefrigerantEditor::looksAsLaidOut() {
     QCOMPARE(editor->findChild<QLabel*>("Label4")->alignment(), Qt::AlignHCenter | Qt::AlignTop);
     QCOMPARE(editor->findChild<QPushButton*>("Command4")->palette().color(QPalette::Button),
              QColor(192, 192, 192));
-    QCOMPARE(box(editor, "CostPerPound")->toolTip(),
+    QCOMPARE(control<QLineEdit>(editor, "CostPerPound")->toolTip(),
              QString("Enter the price per pound your company charges for the selected "
                      "refrigerant here"));
-    QCOMPARE(box(editor, "CostPerOunce")->toolTip(),
+    QCOMPARE(control<QLineEdit>(editor, "CostPerOunce")->toolTip(),
              QString("By default this field is auto-completed to 1/16 the price of the cost per "
                      "pound when the cost per pound field is completed. If your company charges a "
                      "different amount per ounce on sales of less than one pound you can change "
@@ -275,8 +264,8 @@ void TestRefrigerantEditor::poundPriceIsFormattedAndGivesTheOuncePrice() {
     QWidget* editor = t.open();
     typeInto(editor, "CostPerPound", typed);
     leave(editor, "CostPerPound");
-    QCOMPARE(box(editor, "CostPerPound")->text(), pound);
-    QCOMPARE(box(editor, "CostPerOunce")->text(), ounce);
+    QCOMPARE(control<QLineEdit>(editor, "CostPerPound")->text(), pound);
+    QCOMPARE(control<QLineEdit>(editor, "CostPerOunce")->text(), ounce);
     QVERIFY(t.f.messages.shown().isEmpty());
 }
 
@@ -286,7 +275,7 @@ void TestRefrigerantEditor::ouncePriceAlreadyThereIsLeftAlone() {
     QWidget* editor = t.open();
     typeInto(editor, "CostPerOunce", "2");
     leave(editor, "CostPerOunce");
-    QCOMPARE(box(editor, "CostPerOunce")->text(), QString("$2.00"));
+    QCOMPARE(control<QLineEdit>(editor, "CostPerOunce")->text(), QString("$2.00"));
     typeInto(editor, "CostPerPound", "5");
     leave(editor, "CostPerPound");
     QCOMPARE(inputs(editor), QString("|$5.00|$2.00"));
@@ -311,7 +300,7 @@ void TestRefrigerantEditor::clickRunsThePendingValidationFirst() {
     typeInto(editor, "NewItem", "R-32");
     typeInto(editor, "CostPerPound", "5");
     if (byAccessKey)
-        QTest::keyClick(box(editor, "CostPerPound"), Qt::Key_A, Qt::AltModifier);
+        QTest::keyClick(control<QLineEdit>(editor, "CostPerPound"), Qt::Key_A, Qt::AltModifier);
     else
         click(editor, "Command1");
     QTRY_COMPARE(t.stored(), QStringList({"R-32|50000|3100"}));
@@ -376,7 +365,7 @@ void TestRefrigerantEditor::duplicateTypeIsChangedAndRemovedOnce() {
     t.store({"R-22|95000|5900", "R-22|80000|5000", "R-410A|65000|4100"});
     QWidget* editor = t.open();
     doubleClick(editor, 0);
-    QVERIFY(box(editor, "NewItem")->isReadOnly());
+    QVERIFY(control<QLineEdit>(editor, "NewItem")->isReadOnly());
     typeInto(editor, "CostPerPound", "12");
     typeInto(editor, "CostPerOunce", "");
     click(editor, "Command4");
@@ -385,7 +374,7 @@ void TestRefrigerantEditor::duplicateTypeIsChangedAndRemovedOnce() {
     QCOMPARE(listed(editor),
              QStringList({"R-22|$12.00|", "R-22|$8.00|$0.50", "R-410A|$6.50|$0.41"}));
     QCOMPARE(inputs(editor), QString("||"));
-    QVERIFY(!box(editor, "NewItem")->isReadOnly());
+    QVERIFY(!control<QLineEdit>(editor, "NewItem")->isReadOnly());
     QVERIFY(t.f.messages.shown().isEmpty());
 
     removeEntry(t, editor, 0);
@@ -404,10 +393,10 @@ void TestRefrigerantEditor::doubleClickThenAddStoresASecondRowAndKeepsTheLock() 
     click(editor, "Command1");
     QCOMPARE(t.stored(), QStringList({"R-22|95000|5900", "R-22|95000|5900"}));
     QCOMPARE(inputs(editor), QString("||"));
-    QVERIFY(box(editor, "NewItem")->isReadOnly());
+    QVERIFY(control<QLineEdit>(editor, "NewItem")->isReadOnly());
     // Save Changes ends the lock, though there is nothing left to save.
     click(editor, "Command4");
-    QVERIFY(!box(editor, "NewItem")->isReadOnly());
+    QVERIFY(!control<QLineEdit>(editor, "NewItem")->isReadOnly());
     QCOMPARE(t.f.messages.last().title, QString("No Item Selected"));
     QCOMPARE(t.stored(), QStringList({"R-22|95000|5900", "R-22|95000|5900"}));
 }
@@ -445,7 +434,7 @@ void TestRefrigerantEditor::nothingHighlightedChangesNothing() {
     QCOMPARE(t.f.messages.shown().size(), 2);
     QCOMPARE(t.f.messages.last().title, QString("No Item Selected"));
     QCOMPARE(inputs(editor), QString("||"));
-    QVERIFY(!box(editor, "NewItem")->isReadOnly());
+    QVERIFY(!control<QLineEdit>(editor, "NewItem")->isReadOnly());
 }
 
 void TestRefrigerantEditor::typeGoneElsewhereChangesNothingElse() {
@@ -461,7 +450,7 @@ void TestRefrigerantEditor::typeGoneElsewhereChangesNothingElse() {
     QCOMPARE(t.stored(), QStringList({"R-410A|65000|4100", "R-134a|45000|2800"}));
     QCOMPARE(listed(editor), QStringList({"R-134a|$4.50|$0.28", "R-410A|$6.50|$0.41"}));
     QCOMPARE(inputs(editor), QString("R-22|$12.00|$0.59"));  // kept, to be added again at will
-    QVERIFY(!box(editor, "NewItem")->isReadOnly());
+    QVERIFY(!control<QLineEdit>(editor, "NewItem")->isReadOnly());
 
     QVERIFY(executeSql(t.path, "DELETE FROM RefrigerantTypeTBL WHERE RefrigerantType = 'R-410A'"));
     removeEntry(t, editor, 1);

@@ -10,15 +10,7 @@
 #include "tests/oskaro/OskaroFixture.h"
 #include "tools/DemoInstallation.h"
 
-namespace {
-
-QPushButton* button(QWidget* window, const char* name) {
-    auto* found = window->findChild<QPushButton*>(name);
-    if (!found) qWarning("no button %s", name);
-    return found;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 class TestSetupSwitchboard : public QObject {
     Q_OBJECT
@@ -66,15 +58,15 @@ void TestSetupSwitchboard::looksAsLaidOut() {
         {"cmdExitSetup", "&Exit Setup", {353, 21, 285, 39}},
     };
     for (const Expected& expected : buttons) {
-        QPushButton* b = button(panel, expected.name);
+        QPushButton* b = control<QPushButton>(panel, expected.name);
         QVERIFY(b);
         QCOMPARE(b->text(), QString(expected.caption));
         QCOMPARE(b->geometry(), expected.pixels);
         QCOMPARE(b->palette().color(QPalette::Button), QColor(0xC0, 0xC0, 0xC0));
     }
-    QCOMPARE(button(panel, "cmdUpdates")->toolTip(),
+    QCOMPARE(control<QPushButton>(panel, "cmdUpdates")->toolTip(),
              QString("Click to choose Automatic Update Options"));
-    QCOMPARE(button(panel, "cmdTovira")->toolTip(),
+    QCOMPARE(control<QPushButton>(panel, "cmdTovira")->toolTip(),
              QString("Click to exit setup and open the main program"));
     QCOMPARE(panel->findChild<QWidget*>("Frame1")->geometry(), QRect(20, 20, 319, 190));
     QCOMPARE(panel->findChild<QWidget*>("Frame2")->geometry(), QRect(356, 20, 318, 190));
@@ -125,7 +117,7 @@ void TestSetupSwitchboard::editorButtonsOpenTheirWindowAndComeBack() {
     setSetting(kDatabaseKey, "Tovira Path", database);
     f.program.showSetupSwitchboard();
     const QPointer<QWidget> panel = f.program.windows.find("SetupSwitchboard");
-    button(panel, qPrintable(buttonName))->click();
+    control<QPushButton>(panel, qPrintable(buttonName))->click();
     processDeferredDeletes();
 
     ProgramWindow* editor = f.program.windows.find(windowName);
@@ -138,7 +130,7 @@ void TestSetupSwitchboard::editorButtonsOpenTheirWindowAndComeBack() {
     if (useCloseBox)
         editor->close();
     else
-        button(editor, qPrintable(closeButton))->click();
+        control<QPushButton>(editor, qPrintable(closeButton))->click();
     processDeferredDeletes();
 
     QVERIFY(!f.program.windows.isLoaded(windowName));
@@ -153,18 +145,18 @@ void TestSetupSwitchboard::updatesKeepsTheControlPanelAndShowsOneWindow() {
     OskaroFixture f;
     f.program.showSetupSwitchboard();
     QWidget* panel = f.program.windows.find("SetupSwitchboard");
-    button(panel, "cmdUpdates")->click();
+    control<QPushButton>(panel, "cmdUpdates")->click();
     QWidget* updates = f.program.windows.find("UpdateOptions");
     QVERIFY(updates);
     QCOMPARE(updates->windowTitle(), QString("Update Options"));
-    button(panel, "cmdUpdates")->click();
+    control<QPushButton>(panel, "cmdUpdates")->click();
     processDeferredDeletes();
     QCOMPARE(f.program.windows.find("UpdateOptions"), updates);
     QCOMPARE(f.program.windows.find("SetupSwitchboard"), panel);
     QVERIFY(panel->isVisible());
 
     // Its OK only unloads it; the control panel stays as it was.
-    button(updates, "cmdOK")->click();
+    control<QPushButton>(updates, "cmdOK")->click();
     processDeferredDeletes();
     QVERIFY(!f.program.windows.isLoaded("UpdateOptions"));
     QCOMPARE(f.program.windows.find("SetupSwitchboard"), panel);
@@ -191,7 +183,7 @@ void TestSetupSwitchboard::openToviraAsksThenStartsTheMainProgram() {
     f.program.showSetupSwitchboard();
     QWidget* panel = f.program.windows.find("SetupSwitchboard");
     f.messages.queueAnswer(MessageAnswer(answer));
-    button(panel, "cmdTovira")->click();
+    control<QPushButton>(panel, "cmdTovira")->click();
     processDeferredDeletes();
 
     QCOMPARE(f.messages.shown().size(), 1);
@@ -219,7 +211,7 @@ void TestSetupSwitchboard::openToviraThatCannotStartSaysSoAndStays() {
     f.program.showSetupSwitchboard();
     QWidget* panel = f.program.windows.find("SetupSwitchboard");
     f.messages.queueAnswer(MessageAnswer::Ok);
-    button(panel, "cmdTovira")->click();
+    control<QPushButton>(panel, "cmdTovira")->click();
     processDeferredDeletes();
 
     QCOMPARE(f.messages.shown().size(), 2);
@@ -233,9 +225,9 @@ void TestSetupSwitchboard::exitSetupEndsEveryWindowAtOnce() {
     OskaroFixture f;
     f.program.showSetupSwitchboard();
     QWidget* panel = f.program.windows.find("SetupSwitchboard");
-    button(panel, "cmdUpdates")->click();
+    control<QPushButton>(panel, "cmdUpdates")->click();
     QVERIFY(f.program.windows.isLoaded("UpdateOptions"));
-    button(panel, "cmdExitSetup")->click();
+    control<QPushButton>(panel, "cmdExitSetup")->click();
     processDeferredDeletes();
     QVERIFY(f.ended);
     QVERIFY(!f.program.windows.isLoaded("UpdateOptions"));
@@ -246,7 +238,7 @@ void TestSetupSwitchboard::closeBoxEndsOskaroUnlessUpdatesIsOpen() {
     OskaroFixture f;
     f.program.showSetupSwitchboard();
     QWidget* panel = f.program.windows.find("SetupSwitchboard");
-    button(panel, "cmdUpdates")->click();
+    control<QPushButton>(panel, "cmdUpdates")->click();
     panel->close();
     processDeferredDeletes();
     QVERIFY(!f.ended);
@@ -262,8 +254,8 @@ void TestSetupSwitchboard::loadReadsTheSettingsAfresh() {
     setSetting(kProductKey, "Help Path", "C:\\Help\\");
     f.program.settings.applicationPath = "stale";
     QWidget* panel = f.program.windows.find("SetupSwitchboard");
-    button(panel, "cmdBillingSetup")->click();
-    button(f.program.windows.find("BillingRates"), "cmdCancel")->click();
+    control<QPushButton>(panel, "cmdBillingSetup")->click();
+    control<QPushButton>(f.program.windows.find("BillingRates"), "cmdCancel")->click();
     processDeferredDeletes();
     QCOMPARE(f.program.settings.helpPath, QString("C:\\Help\\"));
     QCOMPARE(f.program.settings.applicationPath, QString());

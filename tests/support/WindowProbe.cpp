@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "platform/ui/Twips.h"
@@ -12,6 +14,20 @@ QWidget* findControl(const QWidget* window, const QString& name, const char* cla
     QTest::qFail(qPrintable(QStringLiteral("no %1 named %2").arg(className, name)), __FILE__,
                  __LINE__);
     return nullptr;
+}
+
+void click(const QWidget* window, const QString& name) {
+    if (auto* button = control<QPushButton>(window, name))
+        QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void typeInto(const QWidget* window, const QString& name, const QString& text) {
+    auto* box = control<QLineEdit>(window, name);
+    if (!box) return;
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, text);
 }
 
 namespace {

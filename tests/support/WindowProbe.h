@@ -14,6 +14,12 @@ Control* control(const QWidget* window, const QString& name) {
     return static_cast<Control*>(findControl(window, name, Control::staticMetaObject.className()));
 }
 
+// Clicks the window's button of that name with the mouse.
+void click(const QWidget* window, const QString& name);
+// Types text into the window's text box of that name in place of what it held, as a user who
+// selects everything first; the box keeps the focus.
+void typeInto(const QWidget* window, const QString& name, const QString& text);
+
 // What the window's design gives a control: its caption (text of a label, button or box; none
 // when empty), its place and size in twips, and its font.
 struct ControlLayout {

@@ -32,17 +32,6 @@ void createDatabase(const QString& path, const QStringList& warrantyTypes) {
     QCOMPARE(result, SQLITE_OK);
 }
 
-template <class Control>
-Control* control(QWidget* window, const char* name) {
-    auto* found = window->findChild<Control*>(name);
-    if (!found) qWarning("no control %s", name);
-    return found;
-}
-QLabel* label(QWidget* window, const char* name) { return control<QLabel>(window, name); }
-QPushButton* button(QWidget* window, const char* name) {
-    return control<QPushButton>(window, name);
-}
-
 // A database, its old backup copy and a folder for programs, in the test's platform root.
 struct Installation {
     explicit Installation(VelkinFixture& f)
@@ -63,11 +52,11 @@ struct Installation {
 };
 
 void verifyCountingDown(QWidget* window, const QString& count) {
-    QCOMPARE(label(window, "Label1")->text(), QString("Backing up Database in "));
-    QCOMPARE(label(window, "Label2")->text(), count);
-    QVERIFY(!label(window, "Label2")->isHidden());
-    QVERIFY(!label(window, "Label3")->isHidden());
-    QVERIFY(button(window, "Command1")->isEnabled());
+    QCOMPARE(control<QLabel>(window, "Label1")->text(), QString("Backing up Database in "));
+    QCOMPARE(control<QLabel>(window, "Label2")->text(), count);
+    QVERIFY(!control<QLabel>(window, "Label2")->isHidden());
+    QVERIFY(!control<QLabel>(window, "Label3")->isHidden());
+    QVERIFY(control<QPushButton>(window, "Command1")->isEnabled());
 }
 
 void verifyTimers(const VelkinFixture& f, bool timer1, bool timer2, bool timer3) {
@@ -131,7 +120,7 @@ void TestBackupDatabase::looksAsLaidOut() {
         {"Label5", install.backup, {1, 72, 466, 17}, 9.75, Qt::AlignHCenter},
     };
     for (const ExpectedLabel& expected : labels) {
-        QLabel* l = label(w, expected.name);
+        QLabel* l = control<QLabel>(w, expected.name);
         QVERIFY(l);
         QCOMPARE(l->text(), expected.text);
         QCOMPARE(l->geometry(), expected.pixels);
@@ -151,7 +140,7 @@ void TestBackupDatabase::looksAsLaidOut() {
         {"Command1", "&Cancel", {168, 127, 125, 29}, true},
     };
     for (const auto& expected : buttons) {
-        QPushButton* b = button(w, expected.name);
+        QPushButton* b = control<QPushButton>(w, expected.name);
         QVERIFY(b);
         QCOMPARE(b->text(), QString(expected.caption));
         QCOMPARE(b->geometry(), expected.pixels);
@@ -185,11 +174,11 @@ void TestBackupDatabase::countsDownThenReplacesTheBackup() {
     f.timers.advance(1);
     QCOMPARE(fileBytes(install.backup), fileBytes(install.database));
     QCOMPARE(filesIn(install.backupFolder), QStringList{"Tovira Backup.mdb"});
-    QCOMPARE(label(w, "Label1")->text(), QString("Backup Complete"));
-    QCOMPARE(label(w, "Label1")->geometry(), QRect(158, 29, 196, 21));
-    QVERIFY(label(w, "Label2")->isHidden());
-    QVERIFY(label(w, "Label3")->isHidden());
-    QVERIFY(!button(w, "Command1")->isEnabled());
+    QCOMPARE(control<QLabel>(w, "Label1")->text(), QString("Backup Complete"));
+    QCOMPARE(control<QLabel>(w, "Label1")->geometry(), QRect(158, 29, 196, 21));
+    QVERIFY(control<QLabel>(w, "Label2")->isHidden());
+    QVERIFY(control<QLabel>(w, "Label3")->isHidden());
+    QVERIFY(!control<QPushButton>(w, "Command1")->isEnabled());
     verifyTimers(f, true, false, true);
     QVERIFY(f.messages.shown().isEmpty());
 
@@ -246,19 +235,19 @@ void TestBackupDatabase::noBackupPathOffersOskaro() {
     QCOMPARE(told.buttons, MessageButtons::Ok);
     QCOMPARE(windowShownAtMessage, QList<bool>{!atStart});
 
-    QCOMPARE(label(w, "Label1")->text(), QString("Unable to Backup Database"));
-    QCOMPARE(label(w, "Label1")->geometry(), QRect(115, 29, 230, 21));
-    QVERIFY(label(w, "Label2")->isHidden());
-    QVERIFY(label(w, "Label3")->isHidden());
-    QCOMPARE(label(w, "Label5")->text(), QString("None"));
-    QVERIFY(button(w, "Command2")->isVisible());
-    QVERIFY(button(w, "Command1")->isEnabled());
+    QCOMPARE(control<QLabel>(w, "Label1")->text(), QString("Unable to Backup Database"));
+    QCOMPARE(control<QLabel>(w, "Label1")->geometry(), QRect(115, 29, 230, 21));
+    QVERIFY(control<QLabel>(w, "Label2")->isHidden());
+    QVERIFY(control<QLabel>(w, "Label3")->isHidden());
+    QCOMPARE(control<QLabel>(w, "Label5")->text(), QString("None"));
+    QVERIFY(control<QPushButton>(w, "Command2")->isVisible());
+    QVERIFY(control<QPushButton>(w, "Command1")->isEnabled());
     verifyTimers(f, false, false, false);
 
     // Nothing counts down or copies any more.
-    const QString count = label(w, "Label2")->text();
+    const QString count = control<QLabel>(w, "Label2")->text();
     f.timers.advance(60000);
-    QCOMPARE(label(w, "Label2")->text(), count);
+    QCOMPARE(control<QLabel>(w, "Label2")->text(), count);
     QCOMPARE(f.messages.shown().size(), 1);
     QCOMPARE(fileBytes(install.backup), install.oldBackup);
     QCOMPARE(filesIn(install.backupFolder), QStringList{"Tovira Backup.mdb"});
@@ -360,7 +349,7 @@ void TestBackupDatabase::sourceInUseIsCopiedOnceItIsFree() {
 
     f.timers.advance(10050);
     QCOMPARE(f.messages.shown().size(), 2);
-    QCOMPARE(label(w, "Label1")->text(), QString("Backup Complete"));
+    QCOMPARE(control<QLabel>(w, "Label1")->text(), QString("Backup Complete"));
     QCOMPARE(fileBytes(install.backup), fileBytes(install.database));
     QVERIFY(fileBytes(install.backup).contains("Lifetime"));
     if (other) sqlite3_close(other);
@@ -379,10 +368,10 @@ void TestBackupDatabase::settingsChangedDuringTheCountdownAreUsed() {
     f.setPaths(install.applicationPath, otherDatabase, otherBackup);
     f.timers.advance(5050);
 
-    QCOMPARE(label(w, "Label1")->text(), QString("Backup Complete"));
+    QCOMPARE(control<QLabel>(w, "Label1")->text(), QString("Backup Complete"));
     QCOMPARE(fileBytes(otherBackup), fileBytes(otherDatabase));
     QCOMPARE(fileBytes(install.backup), install.oldBackup);
-    QCOMPARE(label(w, "Label5")->text(), otherBackup);
+    QCOMPARE(control<QLabel>(w, "Label5")->text(), otherBackup);
     QVERIFY(f.messages.shown().isEmpty());
 }
 
@@ -403,7 +392,7 @@ void TestBackupDatabase::cancelDuringTheCountdownEndsWithoutCopying() {
     if (closeBox)
         w->close();
     else
-        button(w, "Command1")->click();
+        control<QPushButton>(w, "Command1")->click();
     QVERIFY(f.ended);
 
     f.timers.advance(60000);
@@ -421,7 +410,7 @@ void TestBackupDatabase::openOskaroStartsItAndEnds() {
     f.setPaths(install.applicationPath, install.database, "None");
     BackupDatabase* w = f.open();
 
-    button(w, "Command2")->click();
+    control<QPushButton>(w, "Command2")->click();
     QTRY_VERIFY(QFile::exists(record));
     QCOMPARE(fileBytes(record), QByteArray());  // no arguments
     QVERIFY(f.ended);
@@ -437,7 +426,7 @@ void TestBackupDatabase::oskaroThatCannotStartIsNamedAndVelkinStays() {
     f.setPaths(nowhere + "\\", install.database, "None");
     BackupDatabase* w = f.open();
 
-    button(w, "Command2")->click();
+    control<QPushButton>(w, "Command2")->click();
     processDeferredDeletes();
     QCOMPARE(f.messages.shown().size(), 2);
     QVERIFY(f.messages.last().text.contains("\"" + nowhere + "/Oskaro.exe\""));
@@ -445,7 +434,7 @@ void TestBackupDatabase::oskaroThatCannotStartIsNamedAndVelkinStays() {
     QCOMPARE(f.window(), w);
     QVERIFY(!f.ended);
 
-    button(w, "Command1")->click();
+    control<QPushButton>(w, "Command1")->click();
     QVERIFY(f.ended);
 }
 
