@@ -7,6 +7,7 @@
 #include "common/SettingsKeys.h"
 #include "oskaro/HelpModule.h"
 #include "oskaro/SetupSwitchboard.h"
+#include "platform/ui/Twips.h"
 #include "tests/oskaro/OskaroFixture.h"
 #include "tools/DemoInstallation.h"
 
@@ -35,42 +36,35 @@ void TestSetupSwitchboard::looksAsLaidOut() {
     auto* panel = f.window<SetupSwitchboard>("SetupSwitchboard");
     QVERIFY(panel);
     QCOMPARE(panel->windowTitle(), QString("Tovira - Setup Control Panel"));
-    QCOMPARE(panel->size(), QSize(695, 319));
+    QCOMPARE(panel->size(), rectFromTwips(0, 0, 10425, 4785).size());
     QCOMPARE(panel->palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
     QCOMPARE(panel->font().family(), QString("Verdana"));
     QCOMPARE(panel->font().pointSizeF(), 9.75);
 
-    struct Expected {
-        const char* name;
-        const char* caption;
-        QRect pixels;
-    };
-    const Expected buttons[] = {
-        {"cmdInvoiceSetup", "&Invoice Setup", {16, 26, 285, 31}},
-        {"cmdBillingSetup", "&Billing Setup", {16, 63, 285, 31}},
-        {"cmdDatabaseSetup", "&Database Backup/Restore/Setup", {16, 100, 285, 31}},
-        {"cmdUpdates", "&Updates", {16, 137, 285, 31}},
-        {"cmdWarrantyTypeEditor", "Edit Extended &Warranty Types", {16, 25, 285, 31}},
-        {"cmdRequestedServiceTypeEditor", "Edit Requested &Service Types", {16, 62, 285, 31}},
-        {"cmdManufacturerEditor", "Edit Equipment &Manufacturers List", {16, 99, 285, 31}},
-        {"cmdRefrigerantEditor", "Edit &Refrigerant Types List", {16, 136, 285, 31}},
-        {"cmdTovira", "&Open Tovira", {16, 21, 285, 39}},
-        {"cmdExitSetup", "&Exit Setup", {353, 21, 285, 39}},
-    };
-    for (const Expected& expected : buttons) {
-        QPushButton* b = control<QPushButton>(panel, expected.name);
-        QVERIFY(b);
-        QCOMPARE(b->text(), QString(expected.caption));
-        QCOMPARE(b->geometry(), expected.pixels);
-        QCOMPARE(b->palette().color(QPalette::Button), QColor(0xC0, 0xC0, 0xC0));
-    }
+    // Frames are placed in the window, buttons in their frames.
+    verifyLayout(
+        panel,
+        {
+            {"Frame1", "Main Setup Options", 300, 300, 4785, 2850},
+            {"cmdInvoiceSetup", "&Invoice Setup", 240, 390, 4275, 465},
+            {"cmdBillingSetup", "&Billing Setup", 240, 945, 4275, 465},
+            {"cmdDatabaseSetup", "&Database Backup/Restore/Setup", 240, 1500, 4275, 465},
+            {"cmdUpdates", "&Updates", 240, 2055, 4275, 465},
+            {"Frame2", "Dropdown List Editors", 5340, 300, 4770, 2850},
+            {"cmdWarrantyTypeEditor", "Edit Extended &Warranty Types", 240, 375, 4275, 465},
+            {"cmdRequestedServiceTypeEditor", "Edit Requested &Service Types", 240, 930, 4275, 465},
+            {"cmdManufacturerEditor", "Edit Equipment &Manufacturers List", 240, 1485, 4275, 465},
+            {"cmdRefrigerantEditor", "Edit &Refrigerant Types List", 240, 2040, 4275, 465},
+            {"Frame3", "", 300, 3300, 9825, 1140},
+            {"cmdTovira", "&Open Tovira", 240, 315, 4275, 585},
+            {"cmdExitSetup", "&Exit Setup", 5295, 315, 4275, 585},
+        });
+    for (QPushButton* button : panel->findChildren<QPushButton*>())
+        QCOMPARE(button->palette().color(QPalette::Button), QColor(0xC0, 0xC0, 0xC0));
     QCOMPARE(control<QPushButton>(panel, "cmdUpdates")->toolTip(),
              QString("Click to choose Automatic Update Options"));
     QCOMPARE(control<QPushButton>(panel, "cmdTovira")->toolTip(),
              QString("Click to exit setup and open the main program"));
-    QCOMPARE(panel->findChild<QWidget*>("Frame1")->geometry(), QRect(20, 20, 319, 190));
-    QCOMPARE(panel->findChild<QWidget*>("Frame2")->geometry(), QRect(356, 20, 318, 190));
-    QCOMPARE(panel->findChild<QWidget*>("Frame3")->geometry(), QRect(20, 220, 655, 76));
 }
 
 void TestSetupSwitchboard::editorButtonsOpenTheirWindowAndComeBack_data() {

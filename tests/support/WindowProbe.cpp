@@ -36,7 +36,9 @@ bool compareControl(const QWidget* window, const ControlLayout& design) {
     const QWidget* widget = findControl(window, design.name, "QWidget");
     if (!widget) return false;
     const QString where = QStringLiteral(" of %1").arg(design.name);
-    const QVariant text = widget->property("text");
+    // A frame's caption is its title.
+    QVariant text = widget->property("text");
+    if (!text.isValid()) text = widget->property("title");
     if (text.isValid() &&
         !QTest::qCompare(text.toString(), design.caption, qPrintable("caption" + where), "design",
                          __FILE__, __LINE__))

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "common/SettingsKeys.h"
+#include "platform/ui/Twips.h"
 #include "tests/support/WindowProbe.h"
 #include "tests/velkin/VelkinFixture.h"
 
@@ -99,57 +100,30 @@ void TestBackupDatabase::looksAsLaidOut() {
     QVERIFY(w);
     QVERIFY(w->isVisible());
     QCOMPARE(w->windowTitle(), QString("Backing up Database"));
-    QCOMPARE(w->size(), QSize(466, 166));
+    QCOMPARE(w->size(), rectFromTwips(0, 0, 6990, 2490).size());
     QVERIFY(w->windowFlags().testFlag(Qt::Tool));  // no taskbar button
     QVERIFY(!w->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     QCOMPARE(w->palette().color(QPalette::Window), QColor(224, 224, 224));
 
-    struct ExpectedLabel {
-        const char* name;
-        QString text;
-        QRect pixels;
-        double points;
-        Qt::Alignment horizontal;
-    };
-    const ExpectedLabel labels[] = {
-        {"Label1", "Backing up Database in ", {82, 29, 196, 21}, 12, Qt::AlignLeft},
-        {"Label2", "10", {280, 29, 24, 21}, 12, Qt::AlignLeft},
-        {"Label3", "Seconds", {305, 29, 69, 21}, 12, Qt::AlignLeft},
-        {"Label4", "Current Backup Database Location", {4, 55, 458, 16}, 9.75, Qt::AlignHCenter},
-        {"Label5", install.backup, {1, 72, 466, 17}, 9.75, Qt::AlignHCenter},
-    };
-    for (const ExpectedLabel& expected : labels) {
-        QLabel* l = control<QLabel>(w, expected.name);
-        QVERIFY(l);
-        QCOMPARE(l->text(), expected.text);
-        QCOMPARE(l->geometry(), expected.pixels);
-        QCOMPARE(l->font().family(), QString("Verdana"));
-        QCOMPARE(l->font().pointSizeF(), expected.points);
-        QCOMPARE(l->alignment() & Qt::AlignHorizontal_Mask, expected.horizontal);
-        QVERIFY(l->isVisible());
-    }
-
-    const struct {
-        const char* name;
-        const char* caption;
-        QRect pixels;
-        bool visible;
-    } buttons[] = {
-        {"Command2", "Open &Oskaro Program", {33, 93, 396, 29}, false},
-        {"Command1", "&Cancel", {168, 127, 125, 29}, true},
-    };
-    for (const auto& expected : buttons) {
-        QPushButton* b = control<QPushButton>(w, expected.name);
-        QVERIFY(b);
-        QCOMPARE(b->text(), QString(expected.caption));
-        QCOMPARE(b->geometry(), expected.pixels);
-        QCOMPARE(b->isVisible(), expected.visible);
-        QVERIFY(b->isEnabled());
-        QCOMPARE(b->palette().color(QPalette::Button), QColor(192, 192, 192));
-        QCOMPARE(b->font().family(), QString("Verdana"));
-        QCOMPARE(b->font().pointSizeF(), 12.0);
-    }
+    verifyLayout(w, {
+                        {"Label1", "Backing up Database in ", 1230, 435, 2940, 315, "Verdana", 12},
+                        {"Label2", "10", 4200, 435, 360, 315, "Verdana", 12},
+                        {"Label3", "Seconds", 4575, 435, 1035, 315, "Verdana", 12},
+                        {"Label4", "Current Backup Database Location", 60, 825, 6870, 240},
+                        {"Label5", install.backup, 15, 1080, 6990, 255},
+                        {"Command2", "Open &Oskaro Program", 495, 1395, 5940, 435, "Verdana", 12},
+                        {"Command1", "&Cancel", 2520, 1905, 1875, 435, "Verdana", 12},
+                    });
+    for (const char* centred : {"Label4", "Label5"})
+        QCOMPARE(control<QLabel>(w, centred)->alignment() & Qt::AlignHorizontal_Mask,
+                 Qt::AlignHCenter);
+    for (const char* shown : {"Label1", "Label2", "Label3", "Label4", "Label5", "Command1"})
+        QVERIFY2(control<QWidget>(w, shown)->isVisible(), shown);
+    QVERIFY(control<QPushButton>(w, "Command2")->isHidden());
+    QVERIFY(control<QPushButton>(w, "Command1")->isEnabled());
+    for (QPushButton* button : w->findChildren<QPushButton*>())
+        QCOMPARE(button->palette().color(QPalette::Button), QColor(192, 192, 192));
 
     QCOMPARE(f.timer("Timer1")->interval(), 10050);
     QCOMPARE(f.timer("Timer2")->interval(), 1000);
