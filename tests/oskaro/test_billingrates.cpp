@@ -8,6 +8,7 @@
 #include "common/SettingsKeys.h"
 #include "oskaro/BillingRates.h"
 #include "oskaro/SettingsSnapshot.h"
+#include "platform/ui/Twips.h"
 #include "tests/oskaro/OskaroFixture.h"
 
 namespace {
@@ -85,17 +86,36 @@ void TestBillingRates::looksAsLaidOut() {
     BillingRates* window = openBillingRates(f);
     QCOMPARE(window->objectName(), QString("BillingRates"));
     QCOMPARE(window->windowTitle(), QString("Standard Rate Setup"));
-    QCOMPARE(window->size(), QSize(466, 446));
+    QCOMPARE(window->size(), rectFromTwips(0, 0, 6990, 6690).size());
     QCOMPARE(window->palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
     QCOMPARE(window->font().family(), QString("Verdana"));
     QCOMPARE(window->font().pointSizeF(), 12.0);
     QVERIFY(window->font().bold());
 
+    verifyLayout(
+        window,
+        {
+            {"Label6", "Billing Rates", 1875, 165, 3180, 330, "Verdana", 12, true},
+            {"Label8", "Standard Service Call Charge", 1590, 645, 3735, 240, "Verdana", 9.75, true},
+            {"ServiceCall", "", 1875, 930, 3180, 435, "Verdana", 12, true},
+            {"Label15", "After Hours Service Call Charge", 1695, 1485, 3510, 240, "Verdana", 9.75,
+             true},
+            {"AfterHoursServiceCall", "", 1875, 1770, 3180, 435, "Verdana", 12, true},
+            {"Label7", "Standard Hourly Labor Rate", 1590, 2355, 3735, 240, "Verdana", 9.75, true},
+            {"LaborRate", "", 1875, 2655, 3180, 435, "Verdana", 12, true},
+            {"Label1", "Overtime Hourly Labor Rate", 1545, 3225, 3750, 240, "Verdana", 9.75, true},
+            {"OvertimeLaborRate", "", 1875, 3525, 3180, 435, "Verdana", 12, true},
+            {"Label9", "Refrigerant Recovery Charge", 1545, 4095, 3735, 240, "Verdana", 9.75, true},
+            {"RefrigerantRecoveryCharge", "", 1875, 4410, 3180, 435, "Verdana", 12, true},
+            {"Label10", "Sales Tax Rate", 2280, 4950, 2235, 240, "Verdana", 9.75, true},
+            {"SalesTaxRate", "", 1875, 5250, 3180, 435, "Verdana", 12, true},
+            {"cmdUpdateReg", "&Save/Update", 60, 6030, 2265, 540, "Verdana", 9.75, true},
+            {"cmdHelp", "&Help", 2355, 6030, 2265, 540, "Verdana", 9.75, true},
+            {"cmdCancel", "&Close", 4650, 6030, 2265, 540, "Verdana", 9.75, true},
+        });
+
     const auto heading = control<QLabel>(window, "Label6");
-    QCOMPARE(heading->text(), QString("Billing Rates"));
-    QCOMPARE(heading->geometry(), QRect(125, 11, 212, 22));
     QCOMPARE(heading->palette().color(QPalette::WindowText), QColor(0, 0, 0x80));
-    QCOMPARE(heading->font(), window->font());
     QCOMPARE(heading->alignment(), Qt::AlignCenter);
 
     const QString serviceCallTip =
@@ -106,91 +126,37 @@ void TestBillingRates::looksAsLaidOut() {
         "labor calculation";
     const struct {
         const char* label;
-        const char* caption;
-        QRect labelPixels;
         const char* box;
         QString toolTip;
-        QRect boxPixels;
     } rows[] = {
-        {"Label8",
-         "Standard Service Call Charge",
-         {106, 43, 249, 16},
-         "ServiceCall",
-         serviceCallTip,
-         {125, 62, 212, 29}},
-        {"Label15",
-         "After Hours Service Call Charge",
-         {113, 99, 234, 16},
-         "AfterHoursServiceCall",
-         serviceCallTip,
-         {125, 118, 212, 29}},
-        {"Label7",
-         "Standard Hourly Labor Rate",
-         {106, 157, 249, 16},
-         "LaborRate",
-         laborTip,
-         {125, 177, 212, 29}},
-        {"Label1",
-         "Overtime Hourly Labor Rate",
-         {103, 215, 250, 16},
-         "OvertimeLaborRate",
-         laborTip,
-         {125, 235, 212, 29}},
-        {"Label9",
-         "Refrigerant Recovery Charge",
-         {103, 273, 249, 16},
-         "RefrigerantRecoveryCharge",
+        {"Label8", "ServiceCall", serviceCallTip},
+        {"Label15", "AfterHoursServiceCall", serviceCallTip},
+        {"Label7", "LaborRate", laborTip},
+        {"Label1", "OvertimeLaborRate", laborTip},
+        {"Label9", "RefrigerantRecoveryCharge",
          "Enter your company's standard refrigerant recovery charge here - This will be used for "
-         "automatic refrigerant recovery calculation",
-         {125, 294, 212, 29}},
-        {"Label10",
-         "Sales Tax Rate",
-         {152, 330, 149, 16},
-         "SalesTaxRate",
+         "automatic refrigerant recovery calculation"},
+        {"Label10", "SalesTaxRate",
          "Enter the current sales tax rate percentage for your locality here - This will be used "
-         "for automatic sales tax calculation",
-         {125, 350, 212, 29}},
+         "for automatic sales tax calculation"},
     };
     for (const auto& row : rows) {
         const auto label = control<QLabel>(window, row.label);
-        QVERIFY(label);
-        QCOMPARE(label->text(), QString(row.caption));
-        QCOMPARE(label->geometry(), row.labelPixels);
         QCOMPARE(label->alignment(), Qt::AlignCenter);
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0x2B, 0x37, 0xA6));
-        QCOMPARE(label->font().family(), QString("Verdana"));
-        QCOMPARE(label->font().pointSizeF(), 9.75);
-        QVERIFY(label->font().bold());
 
         QLineEdit* edit = control<QLineEdit>(window, row.box);
-        QVERIFY(edit);
         QCOMPARE(edit->toolTip(), row.toolTip);
-        QCOMPARE(edit->geometry(), row.boxPixels);
         QVERIFY(!edit->hasFrame());
         QCOMPARE(edit->alignment(), Qt::AlignCenter);
         QCOMPARE(edit->palette().color(QPalette::Base), QColor(Qt::white));
         QCOMPARE(edit->palette().color(QPalette::Text), QColor(Qt::black));
-        QCOMPARE(edit->font(), window->font());
     }
 
-    const struct {
-        const char* name;
-        const char* caption;
-        QRect pixels;
-    } buttons[] = {
-        {"cmdUpdateReg", "&Save/Update", {4, 402, 151, 36}},
-        {"cmdHelp", "&Help", {157, 402, 151, 36}},
-        {"cmdCancel", "&Close", {310, 402, 151, 36}},
-    };
-    for (const auto& expected : buttons) {
-        QPushButton* b = control<QPushButton>(window, expected.name);
-        QVERIFY(b);
-        QCOMPARE(b->text(), QString(expected.caption));
-        QCOMPARE(b->geometry(), expected.pixels);
+    for (const char* name : {"cmdUpdateReg", "cmdHelp", "cmdCancel"}) {
+        QPushButton* b = control<QPushButton>(window, name);
         QCOMPARE(b->palette().color(QPalette::Button), QColor(0xC0, 0xC0, 0xC0));
-        QCOMPARE(b->font().pointSizeF(), 9.75);
-        QVERIFY(b->font().bold());
-        QCOMPARE(b->isDefault(), QString(expected.name) == "cmdCancel");
+        QCOMPARE(b->isDefault(), QString(name) == "cmdCancel");
     }
 }
 

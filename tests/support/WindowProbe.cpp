@@ -50,8 +50,11 @@ bool compareControl(const QWidget* window, const ControlLayout& design) {
     if (!QTest::qCompare(widget->font().family(), QString(design.fontName),
                          qPrintable("font" + where), "design", __FILE__, __LINE__))
         return false;
-    return QTest::qCompare(widget->font().pointSizeF(), design.fontSize,
-                           qPrintable("font size" + where), "design", __FILE__, __LINE__);
+    if (!QTest::qCompare(widget->font().pointSizeF(), design.fontSize,
+                         qPrintable("font size" + where), "design", __FILE__, __LINE__))
+        return false;
+    return QTest::qCompare(widget->font().bold(), design.bold, qPrintable("bold" + where), "design",
+                           __FILE__, __LINE__);
 }
 
 }  // namespace

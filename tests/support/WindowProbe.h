@@ -31,6 +31,7 @@ struct ControlLayout {
     int height;
     const char* fontName = "Verdana";
     double fontSize = 9.75;
+    bool bold = false;
 };
 
 // Compares each control against its design, in the window's own twips.
