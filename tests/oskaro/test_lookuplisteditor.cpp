@@ -10,6 +10,7 @@
 
 #include "oskaro/LookupListEditor.h"
 #include "oskaro/SetupSwitchboard.h"
+#include "platform/ui/Twips.h"
 #include "tests/oskaro/OskaroFixture.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/DemoInstallation.h"
@@ -131,14 +132,15 @@ private slots:
 void TestLookupListEditor::looksAsLaidOut_data() {
     addWindowColumn();
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<QRect>("label1");
+    QTest::addColumn<int>("label1Left");
+    QTest::addColumn<int>("label1Width");
     QTest::addColumn<QString>("label1Text");
     QTest::addColumn<QString>("label2Text");
     QTest::addColumn<QString>("addCaption");
     QTest::addColumn<QString>("removeCaption");
     QTest::newRow("warranty types")
         << "ExtendedWarrantyTypeEditor"
-        << "Extended Warranty Type Editor" << QRect(13, 13, 540, 34)
+        << "Extended Warranty Type Editor" << 195 << 8100
         << "To add a new Extended Warranty Type to the  Extended Warranty Type Dropdown List, Type "
            "the new item in the Textbox and click the Add New Extended Warranty Type Button."
         << "To remove an  Extended Warranty Type from the Extended Warranty Type Dropdown List, "
@@ -147,7 +149,7 @@ void TestLookupListEditor::looksAsLaidOut_data() {
         << "&Remove Selected Extended Warranty Type";
     QTest::newRow("requested services")
         << "RequestedServiceTypeEditor"
-        << "Requested Service Type Editor" << QRect(14, 13, 538, 34)
+        << "Requested Service Type Editor" << 210 << 8070
         << "To add a new Requested Service Type to the Requested Service Type Dropdown List, Type "
            "the new item in the Textbox and click the Add New Requested Service Type Button."
         << "To remove a Requested Service Type from the Requested Service Type Dropdown List, "
@@ -156,7 +158,7 @@ void TestLookupListEditor::looksAsLaidOut_data() {
         << "&Remove Selected Requested Service Type";
     QTest::newRow("manufacturers")
         << "ManufacturersEditor"
-        << "Manufacturers List Editor" << QRect(13, 13, 540, 34)
+        << "Manufacturers List Editor" << 195 << 8100
         << "To add a new Equipment Manufacturer to the Equipment Make Dropdown Lists, Type the  "
            "Manufacturer's Name in the Textbox and click the Add New Manufacturer Button."
         << "To remove an Equipment Manufacturer from the Equipment Make Dropdown Lists, Highlight "
@@ -168,7 +170,8 @@ void TestLookupListEditor::looksAsLaidOut_data() {
 void TestLookupListEditor::looksAsLaidOut() {
     QFETCH(QString, window);
     QFETCH(QString, caption);
-    QFETCH(QRect, label1);
+    QFETCH(int, label1Left);
+    QFETCH(int, label1Width);
     QFETCH(QString, label1Text);
     QFETCH(QString, label2Text);
     QFETCH(QString, addCaption);
@@ -177,36 +180,23 @@ void TestLookupListEditor::looksAsLaidOut() {
     QWidget* editor = t.open();
     QCOMPARE(editor->objectName(), window);
     QCOMPARE(editor->windowTitle(), caption);
-    QCOMPARE(editor->size(), QSize(568, 539));
+    QCOMPARE(editor->size(), rectFromTwips(0, 0, 8520, 8085).size());
     QCOMPARE(editor->palette().color(QPalette::Window), QColor(224, 224, 224));
 
-    struct Expected {
-        const char* name;
-        QString text;
-        QRect pixels;
-        double points;
-    };
-    const Expected controls[] = {
-        {"Label1", label1Text, label1, 8.25},
-        {"NewItem", "", {13, 50, 540, 30}, 9.75},
-        {"Command1", addCaption, {13, 88, 540, 30}, 9.75},
-        {"Label2", label2Text, {13, 420, 540, 34}, 8.25},
-        {"Command2", removeCaption, {13, 454, 540, 30}, 9.75},
-        {"Command3", "&Exit", {13, 491, 540, 30}, 9.75},
-    };
-    for (const Expected& control : controls) {
-        auto* widget = editor->findChild<QWidget*>(control.name);
-        QVERIFY2(widget, control.name);
-        QCOMPARE(widget->property("text").toString(), control.text);
-        QCOMPARE(widget->geometry(), control.pixels);
-        QCOMPARE(widget->font().family(), QString("Verdana"));
-        QCOMPARE(widget->font().pointSizeF(), control.points);
-    }
-    QCOMPARE(editor->findChild<QPushButton*>("Command3")->palette().color(QPalette::Button),
-             QColor(192, 192, 192));
+    verifyLayout(editor,
+                 {
+                     {"Label1", label1Text, label1Left, 195, label1Width, 510, "Verdana", 8.25},
+                     {"NewItem", "", 195, 750, 8100, 450},
+                     {"Command1", addCaption, 195, 1320, 8100, 450},
+                     {"ListView1", "", 195, 1905, 8100, 4245, "MS Sans Serif", 8.25},
+                     {"Label2", label2Text, 195, 6300, 8100, 510, "Verdana", 8.25},
+                     {"Command2", removeCaption, 195, 6810, 8100, 450},
+                     {"Command3", "&Exit", 195, 7365, 8100, 450},
+                 });
+    for (QPushButton* button : editor->findChildren<QPushButton*>())
+        QCOMPARE(button->palette().color(QPalette::Button), QColor(192, 192, 192));
 
     QTreeWidget* list = listOf(editor);
-    QCOMPARE(list->geometry(), QRect(13, 127, 540, 283));
     QCOMPARE(list->columnCount(), 1);
     QCOMPARE(list->headerItem()->text(0), QString());
     QCOMPARE(list->columnWidth(0), 490);  // the list's 540 pixels divided by 1.1

@@ -9,6 +9,7 @@
 
 #include "oskaro/RefrigerantEditor.h"
 #include "oskaro/SetupSwitchboard.h"
+#include "platform/ui/Twips.h"
 #include "tests/oskaro/OskaroFixture.h"
 #include "tests/support/TestDatabase.h"
 #include "tools/DemoInstallation.h"
@@ -145,68 +146,44 @@ void TestRefrigerantEditor::looksAsLaidOut() {
     RefrigerantFixture t;
     QWidget* editor = t.open();
     QCOMPARE(editor->windowTitle(), QString("Refrigerant Type Editor"));
-    QCOMPARE(editor->size(), QSize(568, 539));
+    QCOMPARE(editor->size(), rectFromTwips(0, 0, 8520, 8085).size());
     QCOMPARE(editor->palette().color(QPalette::Window), QColor(224, 224, 224));
 
-    struct Expected {
-        const char* name;
-        QString text;
-        QRect pixels;
-        const char* family;
-        double points;
-        bool bold;
-    };
-    const Expected controls[] = {
-        {"Label2",
-         "To Edit the Pricing for a Refrigerant Type, Double Click a Refrigerant Type in the list "
-         "and make your changes in the Cost Fields. Click the Save Changes Button when finished.",
-         {13, 6, 540, 28},
-         "Verdana",
-         8.25,
-         false},
-        {"Label1",
-         "To add a new Refrigerant Type to the Refrigerant Type Dropdown Lists, Type the new  "
-         "Refrigerant Type, Cost Per Pound and Cost Per Ounce in the Textboxes and click the Add "
-         "New Refrigerant Type Button.",
-         {13, 36, 540, 40},
-         "Verdana",
-         8.25,
-         false},
-        {"Label6",
-         "To remove a Refrigerant Type from the Refrigerant Type Dropdown Lists, Highlight the "
-         "Refrigerant Type to be removed and click the Remove Selected Refrigerant Type Button.",
-         {13, 80, 540, 31},
-         "Verdana",
-         8.25,
-         false},
-        {"Label3", "Refrigerant Type", {150, 114, 101, 16}, "MS Sans Serif", 8.25, true},
-        {"Label4", "Cost Per Pound", {363, 114, 91, 16}, "MS Sans Serif", 8.25, true},
-        {"Label5", "Cost PerOunce", {461, 114, 91, 16}, "MS Sans Serif", 8.25, true},
-        {"NewItem", "", {13, 130, 344, 30}, "Verdana", 9.75, false},
-        {"CostPerPound", "", {363, 130, 92, 30}, "Verdana", 9.75, false},
-        {"CostPerOunce", "", {461, 130, 92, 30}, "Verdana", 9.75, false},
-        {"Command1", "&Add New Refrigerant Type", {13, 380, 540, 30}, "Verdana", 9.75, false},
-        {"Command2",
-         "&Remove Selected Refrigerant Type",
-         {13, 417, 540, 30},
-         "Verdana",
-         9.75,
-         false},
-        {"Command4", "&Save Changes", {13, 454, 540, 30}, "Verdana", 9.75, false},
-        {"Command3", "&Exit", {13, 491, 540, 30}, "Verdana", 9.75, false},
-    };
-    for (const Expected& control : controls) {
-        auto* widget = editor->findChild<QWidget*>(control.name);
-        QVERIFY2(widget, control.name);
-        QCOMPARE(widget->property("text").toString(), control.text);
-        QCOMPARE(widget->geometry(), control.pixels);
-        QCOMPARE(widget->font().family(), QString(control.family));
-        QCOMPARE(widget->font().pointSizeF(), control.points);
-        QCOMPARE(widget->font().bold(), control.bold);
-    }
-    QCOMPARE(editor->findChild<QLabel*>("Label4")->alignment(), Qt::AlignHCenter | Qt::AlignTop);
-    QCOMPARE(editor->findChild<QPushButton*>("Command4")->palette().color(QPalette::Button),
-             QColor(192, 192, 192));
+    verifyLayout(
+        editor,
+        {
+            {"Label2",
+             "To Edit the Pricing for a Refrigerant Type, Double Click a Refrigerant Type in the "
+             "list and make your changes in the Cost Fields. Click the Save Changes Button when "
+             "finished.",
+             195, 90, 8100, 420, "Verdana", 8.25},
+            {"Label1",
+             "To add a new Refrigerant Type to the Refrigerant Type Dropdown Lists, Type the new  "
+             "Refrigerant Type, Cost Per Pound and Cost Per Ounce in the Textboxes and click the "
+             "Add New Refrigerant Type Button.",
+             195, 540, 8100, 600, "Verdana", 8.25},
+            {"Label6",
+             "To remove a Refrigerant Type from the Refrigerant Type Dropdown Lists, Highlight the "
+             "Refrigerant Type to be removed and click the Remove Selected Refrigerant Type "
+             "Button.",
+             195, 1200, 8100, 465, "Verdana", 8.25},
+            // The design gives the column captions no height; they take one line.
+            {"Label3", "Refrigerant Type", 2250, 1710, 1515, 240, "MS Sans Serif", 8.25, true},
+            {"Label4", "Cost Per Pound", 5445, 1710, 1365, 240, "MS Sans Serif", 8.25, true},
+            {"Label5", "Cost PerOunce", 6915, 1710, 1365, 240, "MS Sans Serif", 8.25, true},
+            {"NewItem", "", 195, 1950, 5160, 450},
+            {"CostPerPound", "", 5445, 1950, 1380, 450},
+            {"CostPerOunce", "", 6915, 1950, 1380, 450},
+            {"ListView1", "", 195, 2520, 8100, 2940, "MS Sans Serif", 8.25},
+            {"Command1", "&Add New Refrigerant Type", 195, 5700, 8100, 450},
+            {"Command2", "&Remove Selected Refrigerant Type", 195, 6255, 8100, 450},
+            {"Command4", "&Save Changes", 195, 6810, 8100, 450},
+            {"Command3", "&Exit", 195, 7365, 8100, 450},
+        });
+    for (QPushButton* button : editor->findChildren<QPushButton*>())
+        QCOMPARE(button->palette().color(QPalette::Button), QColor(192, 192, 192));
+    for (const char* caption : {"Label3", "Label4", "Label5"})
+        QCOMPARE(control<QLabel>(editor, caption)->alignment(), Qt::AlignHCenter | Qt::AlignTop);
     QCOMPARE(control<QLineEdit>(editor, "CostPerPound")->toolTip(),
              QString("Enter the price per pound your company charges for the selected "
                      "refrigerant here"));
