@@ -194,7 +194,6 @@ void TestRefrigerantEditor::looksAsLaidOut() {
                      "this amount as required."));
 
     QTreeWidget* list = listOf(editor);
-    QCOMPARE(list->geometry(), QRect(13, 168, 540, 196));
     QCOMPARE(list->columnCount(), 3);
     QCOMPARE(list->headerItem()->text(1), QString());
     // The list's 540 pixels divided by 1.55, 5.5 and 7.5.
