@@ -6,8 +6,8 @@
 
 // The setup program of a published version v: "Tovira-" + the first, third and last characters
 // of v + "-Setup.exe" (Tovira-214-Setup.exe for 2.1.4). A position beyond the end of v adds
-// nothing. None when a character taken is not a letter or a digit, since the name becomes a file
-// name and a web address.
+// nothing. None when a character taken is not a letter, a digit, '.', '-' or '_': the name
+// becomes a file name and a web address, and a version from the server must not lead elsewhere.
 std::optional<QString> setupFileName(const QString& publishedVersion);
 
 // Where the setup program is saved: "Application Path" + "/Setup/" + its name.
