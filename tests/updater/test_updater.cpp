@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
@@ -110,6 +111,7 @@ void TestUpdater::opensShowingThePublishedVersion() {
 void TestUpdater::downloadsVerifiesAndStartsTheSetupProgram() {
     UpdaterFixture f;
     const QByteArray setup = f.publish("2.1.4");
+    QVERIFY(QDir(f.installation + "Setup").removeRecursively());  // made when missing
     Main* main = f.open();
     f.startDownload();
     QVERIFY(f.messages.shown().isEmpty());
