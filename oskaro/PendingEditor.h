@@ -29,5 +29,3 @@ private:
 
 inline constexpr PendingEditorLayout kDatabaseSetupLayout = {
     "DatabaseSetup", "Database Backup/Restore/ Setup", "cmdExit", "&Exit Setup", true};
-inline constexpr PendingEditorLayout kUpdateOptionsLayout = {"UpdateOptions", "Update Options",
-                                                             "cmdOK", "&OK", false};

@@ -9,6 +9,7 @@
 #include "oskaro/OskaroProgram.h"
 #include "oskaro/PendingEditor.h"
 #include "oskaro/RefrigerantEditor.h"
+#include "oskaro/UpdateOptions.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ProgramStart.h"
 
@@ -64,8 +65,7 @@ void SetupSwitchboard::buildMainSetupOptions() {
     updates->setToolTip("Click to choose Automatic Update Options");
     // The update window opens beside the control panel, which stays.
     connect(updates, &QPushButton::clicked, this, [&program] {
-        program.windows.show<PendingEditor>(kUpdateOptionsLayout.windowName, program,
-                                            kUpdateOptionsLayout);
+        program.windows.show<UpdateOptions>(UpdateOptions::kWindowName, program);
     });
 }
 

@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include "common/SettingsKeys.h"
+#include "common/UpdateServer.h"
 
 namespace {
 
@@ -63,7 +66,97 @@ struct Seed {
     QString value;
 };
 
-bool seedRegistry(const QString& installation, QString* error) {
+// The update the demo's web server publishes: a newer version and its setup program, which notes
+// that it ran and opens the main program.
+constexpr char kPublishedVersion[] = "3.3.0";
+constexpr char kSetupFileName[] = "Tovira-330-Setup.exe";
+constexpr char kSetupProgram[] =
+    "#!/bin/sh\n"
+    "# Setup program of the demo's published update.\n"
+    "installation=$(cd \"$(dirname \"$0\")/..\" && pwd)\n"
+    "date '+Tovira 3.3.0 demo setup ran on %c' >> \"$installation/Setup/setup-ran.txt\"\n"
+    "exec \"$installation/Tovira.exe\"\n";
+
+bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush())
+        return true;
+    return fail(error, "Cannot write " + path);
+}
+
+bool runMinisign(const QStringList& arguments, QString* error) {
+    QProcess minisign;
+    minisign.setStandardInputFile(QProcess::nullDevice());
+    minisign.start("minisign", arguments);
+    if (minisign.waitForFinished(30000) && minisign.exitStatus() == QProcess::NormalExit &&
+        minisign.exitCode() == 0)
+        return true;
+    return fail(error,
+                "minisign failed: " + QString::fromLocal8Bit(minisign.readAllStandardError()) +
+                    minisign.errorString());
+}
+
+// Signs the setup program with a key pair made for this demo alone; the secret key is gone once
+// it has signed. Returns the public key line.
+bool signSetupProgram(const QString& setupFile, QString* publicKey, QString* error) {
+    QTemporaryDir keys;
+    const QString publicKeyFile = keys.filePath("demo.pub");
+    const QString secretKeyFile = keys.filePath("demo.key");
+    if (!runMinisign({"-G", "-W", "-p", publicKeyFile, "-s", secretKeyFile}, error) ||
+        !runMinisign({"-S", "-s", secretKeyFile, "-m", setupFile}, error))
+        return false;
+    *publicKey = QString::fromLatin1(resourceText(publicKeyFile).split('\n').value(1)).trimmed();
+    return true;
+}
+
+// The web server's configuration: it serves the web folder on 127.0.0.1 and keeps all its own
+// files beside this configuration.
+QByteArray webServerConfiguration(const QString& serverFolder, const QString& webFolder) {
+    QByteArray temp;
+    for (const char* kind : {"client_body", "proxy", "fastcgi", "uwsgi", "scgi"})
+        temp +=
+            QStringLiteral("    %1_temp_path \"%2/temp/%1\";\n").arg(kind, serverFolder).toUtf8();
+    return QStringLiteral(
+               "daemon off;\n"
+               "worker_processes 1;\n"
+               "pid \"%1/nginx.pid\";\n"
+               "error_log stderr;\n"
+               "events { worker_connections 64; }\n"
+               "http {\n"
+               "    access_log off;\n"
+               "    default_type application/octet-stream;\n"
+               "    types { text/plain txt; }\n")
+               .arg(serverFolder)
+               .toUtf8() +
+           temp +
+           QStringLiteral(
+               "    server {\n"
+               "        listen 127.0.0.1:%1;\n"
+               "        root \"%2\";\n"
+               "    }\n"
+               "}\n")
+               .arg(kDemoUpdatePort)
+               .arg(webFolder)
+               .toUtf8();
+}
+
+bool publishUpdate(const QString& root, QString* publicKey, QString* error) {
+    const QString download = root + "/web/Download";
+    const QString serverFolder = root + "/web-server";
+    if (!QDir().mkpath(download) || !QDir().mkpath(serverFolder + "/temp"))
+        return fail(error, "Cannot create " + download);
+    const QString setupFile = download + "/" + kSetupFileName;
+    return writeFile(download + "/Tovira-CurrentVersion.txt", kPublishedVersion, error) &&
+           writeFile(setupFile, kSetupProgram, error) &&
+           QFile::setPermissions(setupFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                QFile::ReadGroup | QFile::ExeGroup |
+                                                QFile::ReadOther | QFile::ExeOther) &&
+           signSetupProgram(setupFile, publicKey, error) &&
+           writeFile(serverFolder + "/nginx.conf",
+                     webServerConfiguration(serverFolder, root + "/web"), error);
+}
+
+bool seedRegistry(const QString& installation, const QString& publicKey, QString* error) {
     const QString app = installation + "/";
     const Seed seeds[] = {
         {kProductKey, "Application Path", app},
@@ -81,6 +174,9 @@ bool seedRegistry(const QString& installation, QString* error) {
         {kCompanyInformationKey, "Company Phone", "(217) 555-0142"},
         {kCompanyInformationKey, "Company Fax", "(217) 555-0143"},
         {kCompanyInformationKey, "Company Website", "www.meadowbrook-hvac.example"},
+        {kProductKey, kUpdateServerSetting,
+         QStringLiteral("http://127.0.0.1:%1").arg(kDemoUpdatePort)},
+        {kProductKey, kUpdatePublicKeySetting, publicKey},
     };
     for (const Seed& seed : seeds)
         if (!writeSetting(seed.key, seed.name, seed.value))
@@ -115,8 +211,9 @@ bool createDemoInstallation(const QString& folder, const QString& programsFolder
         if (!QDir().mkpath(sub)) return fail(error, "Cannot create " + sub);
 
     qputenv("TOVIRA_PLATFORM_ROOT", platform.toLocal8Bit());
+    QString publicKey;
     return copyPrograms(programsFolder, installation, platform + "/Windows", error) &&
            copyHelpPages(installation + "/Help", error) &&
            createMainDatabase(installation + "/Database/Tovira.mdb", true, error) &&
-           seedRegistry(installation, error);
+           publishUpdate(root, &publicKey, error) && seedRegistry(installation, publicKey, error);
 }

@@ -6,6 +6,7 @@ packages=(
     build-essential cmake qt6-base-dev libqt6sql6-sqlite libsqlite3-dev sqlite3
     fonts-dejavu-core fonts-liberation2 fonts-kaushanscript
     poppler-utils xvfb xauth xdotool x11-apps imagemagick
+    pkg-config libsodium-dev minisign nginx-light curl
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -1,12 +1,14 @@
 #include <QApplication>
 
 #include "platform/ui/Fonts.h"
-#include "updater/UpdaterMain.h"
+#include "updater/UpdaterProgram.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     installFontSubstitutes();
-    WindowLife windows([] { QCoreApplication::exit(0); });
-    windows.show<Main>(Main::kWindowName, windows);
+    QtMessages messages("Updater");
+    QtWindowTimers timers;
+    UpdaterProgram program(messages, timers, [] { QCoreApplication::exit(0); });
+    program.showMain();
     return QApplication::exec();
 }

@@ -1,9 +1,11 @@
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
 
 #include "common/SettingsKeys.h"
+#include "common/UpdateServer.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestPlatform.h"
 #include "tools/DemoInstallation.h"
@@ -15,6 +17,7 @@ private slots:
     void refusesAFolderThatHoldsOne();
     void programsStartOnIt_data();
     void programsStartOnIt();
+    void publishesASignedUpdate();
 
 private:
     QString binFolder() const { return builtProgramPath("").chopped(1); }
@@ -87,6 +90,35 @@ void TestDemoInstallation::programsStartOnIt() {
     QVERIFY2(!process.waitForFinished(1500), qPrintable(process.readAllStandardError()));
     process.kill();
     process.waitForFinished();
+}
+
+// The web folder holds a newer version and its setup program, signed with the key the demo's
+// registry names; the web server's configuration serves it where the registry says.
+void TestDemoInstallation::publishesASignedUpdate() {
+    TestPlatform scratch;
+    const QString folder = scratch.path("demo");
+    QString error;
+    QVERIFY2(createDemoInstallation(folder, binFolder(), &error), qPrintable(error));
+
+    qputenv("TOVIRA_PLATFORM_ROOT", QFile::encodeName(folder + "/platform"));
+    const QString server = readSetting(kProductKey, kUpdateServerSetting);
+    QCOMPARE(server, QString("http://127.0.0.1:%1").arg(kDemoUpdatePort));
+    const QString publicKey = readSetting(kProductKey, kUpdatePublicKeySetting);
+    const QString download = folder + "/web/Download/";
+    QVERIFY(fileText(download + "Tovira-CurrentVersion.txt") >
+            readSetting(kProductKey, "Version Number"));
+    QVERIFY(QFileInfo(download + "Tovira-330-Setup.exe").isExecutable());
+    QVERIFY(fileText(folder + "/web-server/nginx.conf")
+                .contains(QString("listen 127.0.0.1:%1;").arg(kDemoUpdatePort)));
+
+    QProcess minisign;
+    minisign.start("minisign", {"-V", "-P", publicKey, "-m", download + "Tovira-330-Setup.exe"});
+    QVERIFY(minisign.waitForFinished());
+    QCOMPARE(minisign.exitCode(), 0);
+    QVERIFY(minisign.readAllStandardOutput().contains("file:Tovira-330-Setup.exe"));
+    // No secret key is left anywhere in the demo.
+    QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) QVERIFY2(!files.next().endsWith(".key"), qPrintable(files.filePath()));
 }
 
 QTEST_GUILESS_MAIN(TestDemoInstallation)
