@@ -59,15 +59,15 @@ void TestUpdateOptions::opensWithTheCheckOff() {
     f.publish("2.1.5");
     UpdateOptions* window = f.open();
     QCOMPARE(window->windowTitle(), QString("Update Options"));
-    verifyLayout(window,
-                 {{"Label1", "Tovira Current Version: 2.1.4", 0, 180, 5490, 240, "Verdana", 8.25},
-                  {"Frame1", {}, 420, 660, 4710, 1140, "Verdana", 8.25},
-                  {"Option1", "Disabled", 330, 330, 1410, 300, "Verdana", 8.25},
-                  {"Option2", "Enabled", 330, 675, 1410, 300, "Verdana", 8.25},
-                  {"Label2", "", 0, 1980, 5490, 240, "Verdana", 8.25},
-                  {"cmdUpdate", kCheckMode, 240, 2520, 2415, 360, "Verdana", 8.25},
-                  {"cmdOK", "&OK", 2880, 2520, 2415, 360, "Verdana", 8.25}});
-    QVERIFY(control<QLabel>(window, "Label1")->font().bold());
+    verifyLayout(window, {{"Label1", "Tovira Current Version: 2.1.4", 0, 180, 5490, 240, "Verdana",
+                           8.25, true},
+                          {"Frame1", "Automatically Check for Updates at Startup", 420, 660, 4710,
+                           1140, "Verdana", 8.25},
+                          {"Option1", "Disabled", 330, 330, 1410, 300, "Verdana", 8.25},
+                          {"Option2", "Enabled", 330, 675, 1410, 300, "Verdana", 8.25},
+                          {"Label2", "", 0, 1980, 5490, 240, "Verdana", 8.25, true},
+                          {"cmdUpdate", kCheckMode, 240, 2520, 2415, 360, "Verdana", 8.25},
+                          {"cmdOK", "&OK", 2880, 2520, 2415, 360, "Verdana", 8.25}});
     QVERIFY(control<QRadioButton>(window, "Option1")->isChecked());
     QVERIFY(!control<QRadioButton>(window, "Option2")->isChecked());
     QCOMPARE(f.autoCheckSetting(), QString("False"));

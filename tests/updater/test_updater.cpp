@@ -96,12 +96,14 @@ void TestUpdater::opensShowingThePublishedVersion() {
     Main* main = f.open();
     QCOMPARE(main->windowTitle(), QString("Brellin - Tovira Update Utility"));
     QVERIFY(main->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    verifyLayout(main, {{"Label3", "Upgrade Tovira to Version: 2.1.4", 0, 150, 6480, 300},
-                        {"Label1", "Download Progress", 0, 960, 6480, 300},
-                        {"ProgressBar1", {}, 255, 1275, 6015, 345},
-                        {"Label2", "", 0, 1710, 6480, 270},
-                        {"cmdDownload", "Start Download", 255, 2265, 2955, 540},
-                        {"cmdCancelSetup", "&Cancel Upgrade", 3300, 2265, 2955, 540}});
+    verifyLayout(
+        main,
+        {{"Label3", "Upgrade Tovira to Version: 2.1.4", 0, 150, 6480, 300, "Verdana", 9.75, true},
+         {"Label1", "Download Progress", 0, 960, 6480, 300, "Verdana", 9.75, true},
+         {"ProgressBar1", {}, 255, 1275, 6015, 345},
+         {"Label2", "", 0, 1710, 6480, 270, "Verdana", 9.75, true},
+         {"cmdDownload", "Start Download", 255, 2265, 2955, 540, "Verdana", 9.75, true},
+         {"cmdCancelSetup", "&Cancel Upgrade", 3300, 2265, 2955, 540, "Verdana", 9.75, true}});
     QVERIFY(control<QLabel>(main, "Label3")->isVisible());
     for (const char* hidden : {"Label1", "ProgressBar1", "Label2"})
         QVERIFY2(!control(main, hidden)->isVisible(), hidden);
