@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds the Debian package, checks it, installs it with apt, starts it once as a new user would
+# and removes it again. Run as root after tools/build.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export DEBIAN_FRONTEND=noninteractive
+
+cmake --build build -j"$(nproc)" --target package >/dev/null
+version=$(build/bin/tovira-reg --version | cut -d' ' -f2)
+deb="build/tovira-setup_${version}_$(dpkg --print-architecture).deb"
+[ -f "$deb" ] || { echo "try-package: $deb was not built" >&2; exit 1; }
+
+scratch=$(mktemp -d)
+installed=no
+cleanup() {
+    if [ "$installed" = yes ]; then apt-get purge -y -qq tovira-setup >/dev/null || true; fi
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+echo "== checking $deb"
+dpkg-deb -x "$deb" "$scratch/contents"
+desktop-file-validate "$scratch"/contents/usr/share/applications/*.desktop
+appstreamcli validate --no-net "$scratch"/contents/usr/share/metainfo/*.metainfo.xml
+lintian --fail-on error "$deb"
+
+echo "== installing"
+apt-get install -y -qq "./$deb" >/dev/null
+installed=yes
+[ "$(tovira-reg --version)" = "tovira-reg $version" ]
+
+echo "== a new user's first start"
+home="$scratch/home"
+mkdir "$home"
+touch "$scratch/before-start"
+status=0
+env -u XDG_DATA_HOME -u TOVIRA_PLATFORM_ROOT HOME="$home" QT_QPA_PLATFORM=offscreen \
+    timeout 5 tovira-setup || status=$?
+if [ "$status" -ne 124 ]; then
+    echo "try-package: tovira-setup ended with status $status instead of running" >&2
+    exit 1
+fi
+installation="$home/.local/share/tovira/Tovira/"
+settings=$(env -u XDG_DATA_HOME -u TOVIRA_PLATFORM_ROOT HOME="$home" \
+    tovira-reg export 'HKEY_LOCAL_MACHINE\Software\Brellin\Tovira')
+for expected in "\"Application Path\"=\"$installation\"" \
+    '"Help Path"="/usr/share/tovira/help/"' "\"Version Number\"=\"$version\""; do
+    grep -qxF "$expected" <<<"$settings" || {
+        echo "try-package: the new store lacks $expected" >&2
+        exit 1
+    }
+done
+[ "$(readlink "$installation/Oskaro.exe")" = /usr/lib/tovira/Oskaro.exe ]
+[ -d "$installation/Company Letterhead" ] && [ -d "$installation/Setup" ]
+if [ -n "$(find /usr/lib/tovira /usr/share/tovira -newer "$scratch/before-start")" ]; then
+    echo "try-package: the programs wrote below /usr" >&2
+    exit 1
+fi
+
+echo "== removing"
+apt-get purge -y -qq tovira-setup >/dev/null
+installed=no
+if dpkg -s tovira-setup >/dev/null 2>&1 || [ -e /usr/lib/tovira ] || [ -e /usr/share/tovira ]; then
+    echo "try-package: the package left files behind" >&2
+    exit 1
+fi
+echo "package: built, checked, installed, started, removed"
