@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUuid>
 
 #include "common/SettingsKeys.h"
 #include "platform/os/Paths.h"
@@ -19,10 +20,14 @@ bool fail(QString* error, const QString& reason) {
     return false;
 }
 
-// A link at path to target, unless something is there already (a dangling link counts).
+// A link at path to target, unless something is there already (a dangling link counts), or
+// another first start has just made it.
 bool linkUnlessPresent(const QString& target, const QString& path, QString* error) {
-    if (QFileInfo(path).exists() || QFileInfo(path).isSymLink()) return true;
-    if (QFile::link(target, path)) return true;
+    const auto present = [&path] {
+        const QFileInfo entry(path);
+        return entry.exists() || entry.isSymLink();
+    };
+    if (present() || QFile::link(target, path) || present()) return true;
     return fail(error, "Cannot link " + path + " to " + target);
 }
 
@@ -74,8 +79,7 @@ void removeStoreFiles(const QString& store) {
 // seeded and a store made meanwhile by another first start stays as it is.
 bool seedStore(const QList<RegistryChange>& changes, QString* error) {
     const QString store = registryStorePath();
-    const QString seeding = store + ".first-start";
-    removeStoreFiles(seeding);
+    const QString seeding = store + ".first-start-" + QUuid::createUuid().toString(QUuid::Id128);
     QString reason;
     auto opened = RegistryStore::open(seeding, &reason);
     const bool filled = opened && applyRegistryChanges(*opened, changes, &reason);

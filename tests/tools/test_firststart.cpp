@@ -1,3 +1,7 @@
+#include <array>
+#include <thread>
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +22,7 @@ private slots:
     void anExistingStoreIsLeftAsItIs();
     void anExistingFolderKeepsWhatItHolds();
     void aFaultyFileLeavesNoStoreAndALaterStartSucceeds();
+    void simultaneousFirstStartsAllSucceed();
 
 private:
     QString folder() const { return m_platform->path("Tovira"); }
@@ -116,6 +121,19 @@ void TestFirstStart::aFaultyFileLeavesNoStoreAndALaterStartSucceeds() {
     QFile::remove(m_package.companyFile);
     QVERIFY2(prepareFirstStart(m_package, &error), qPrintable(error));
     QCOMPARE(readSetting(kProductKey, "Version Number"), QString("7.1.4"));
+}
+
+void TestFirstStart::simultaneousFirstStartsAllSucceed() {
+    std::array<bool, 4> prepared{};
+    std::array<QString, 4> errors;
+    std::vector<std::thread> starts;
+    for (std::size_t i = 0; i < prepared.size(); ++i)
+        starts.emplace_back([&, i] { prepared[i] = prepareFirstStart(m_package, &errors[i]); });
+    for (std::thread& start : starts) start.join();
+
+    for (std::size_t i = 0; i < prepared.size(); ++i) QVERIFY2(prepared[i], qPrintable(errors[i]));
+    QCOMPARE(readSetting(kProductKey, "Application Path"), folder() + "/");
+    QCOMPARE(filesIn(m_platform->root()).filter("first-start"), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestFirstStart)
