@@ -32,7 +32,9 @@ bool linkUnlessPresent(const QString& target, const QString& path, QString* erro
 }
 
 bool makeInstallationFolder(const PackageLayout& package, const QString& folder, QString* error) {
-    for (const QString& sub : {folder + "/Company Letterhead", folder + "/Setup"})
+    // Compaction writes its temporary file into the Database folder, whatever the database path.
+    for (const QString& sub :
+         {folder + "/Company Letterhead", folder + "/Setup", folder + "/Database"})
         if (!QDir().mkpath(sub)) return fail(error, "Cannot create " + sub);
     for (const char* program : kLinkedPrograms)
         if (!linkUnlessPresent(package.programsFolder + "/" + program, folder + "/" + program,

@@ -51,7 +51,7 @@ for expected in "\"Application Path\"=\"$installation\"" \
     }
 done
 [ "$(readlink "$installation/Oskaro.exe")" = /usr/lib/tovira/Oskaro.exe ]
-[ -d "$installation/Company Letterhead" ] && [ -d "$installation/Setup" ]
+for folder in "Company Letterhead" Setup Database; do [ -d "$installation/$folder" ]; done
 if [ -n "$(find /usr/lib/tovira /usr/share/tovira -newer "$scratch/before-start")" ]; then
     echo "try-package: the programs wrote below /usr" >&2
     exit 1

@@ -48,7 +48,7 @@ void TestFirstStart::makesTheInstallationAndSeedsTheStore() {
         QCOMPARE(QFileInfo(folder() + "/" + program).symLinkTarget(),
                  m_package.programsFolder + "/" + program);
     QVERIFY(!QFileInfo::exists(folder() + "/Tovira.exe"));
-    for (const char* writable : {"Company Letterhead", "Setup"})
+    for (const char* writable : {"Company Letterhead", "Setup", "Database"})
         QVERIFY2(QFileInfo(folder() + "/" + writable).isDir(), writable);
 
     QCOMPARE(readSetting(kProductKey, "Application Path"), folder() + "/");
