@@ -1,10 +1,12 @@
 #include <QApplication>
 
 #include "oskaro/OskaroProgram.h"
+#include "package/ProgramIdentity.h"
 #include "platform/ui/Fonts.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    presentProgram(kOskaroIdentity);
     installFontSubstitutes();
     QtMessages messages("Oskaro");
     QtDialogs dialogs;

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing Tovira Setup need on Debian 12. Needs root; without
-# it, goes on only when every package is already there.
+# Installs what building, running, testing and packaging Tovira Setup need on Debian 12. Needs
+# root; without it, goes on only when every package is already there.
 set -euo pipefail
 packages=(
     build-essential cmake qt6-base-dev libqt6sql6-sqlite libsqlite3-dev sqlite3
     fonts-dejavu-core fonts-liberation2 fonts-kaushanscript
     poppler-utils xvfb xauth xdotool x11-apps imagemagick
     pkg-config libsodium-dev minisign nginx-light curl
+    librsvg2-bin dpkg-dev file desktop-file-utils appstream lintian man-db
 )
 missing=()
 for package in "${packages[@]}"; do

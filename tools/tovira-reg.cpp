@@ -1,9 +1,11 @@
 // Imports registry files into the registry store and exports the store as a registry file.
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
 
+#include "common/CommandLine.h"
 #include "platform/os/Paths.h"
 #include "tools/RegistryFile.h"
 
@@ -55,7 +57,15 @@ int usage() {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    const QStringList arguments = app.arguments().mid(1);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Imports registry files into the registry store and exports the store as a registry file.");
+    parser.addPositionalArgument("import FILE", "Applies the registry file FILE to the store.",
+                                 "import FILE |");
+    parser.addPositionalArgument("export [KEY]",
+                                 "Writes KEY (the whole store when omitted) as a registry file to "
+                                 "the standard output.");
+    const QStringList arguments = processCommandLine(parser);
     const QString command = arguments.value(0);
     if (command == QLatin1String("import") && arguments.size() == 2)
         return importFile(arguments[1]);

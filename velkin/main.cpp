@@ -1,10 +1,12 @@
 #include <QApplication>
 
+#include "package/ProgramIdentity.h"
 #include "platform/ui/Fonts.h"
 #include "velkin/VelkinProgram.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    presentProgram(kVelkinIdentity);
     installFontSubstitutes();
     QtMessages messages("Velkin");
     QtWindowTimers timers;

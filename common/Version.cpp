@@ -1,0 +1,3 @@
+#include "common/Version.h"
+
+QString suiteVersion() { return QStringLiteral(TOVIRA_VERSION); }
