@@ -19,6 +19,8 @@ QFont painterFont(const ReportFont& font, const ReportFont& reportFont) {
     qtFont.setPixelSize(qRound(font.size * 20));
     qtFont.setBold(font.bold);
     qtFont.setItalic(font.italic);
+    // No ligatures: a PDF's text then reads back and searches letter by letter.
+    qtFont.setStyleStrategy(QFont::PreferNoShaping);
     return qtFont;
 }
 
