@@ -340,7 +340,8 @@ bool isPrinted(HeaderLine line, bool letterhead) {
     return !letterhead || line == HeaderLine::CompanyWebsite;
 }
 
-// One invoice preview at a time: an earlier one closes, and its end drops its table.
+// One invoice preview at a time: an earlier one closes, and its end drops its table. Each report
+// holds its own rows, so a preview left open while the invoice is printed stays as it is.
 void closeInvoicePreview() {
     for (QWidget* window : QApplication::topLevelWidgets())
         if (qobject_cast<ReportPreview*>(window) &&
@@ -355,7 +356,6 @@ QString InvoiceSetup::mainConnectionString() const {
 }
 
 std::unique_ptr<MainInvoice> InvoiceSetup::BuildBlankInvoice() {
-    closeInvoicePreview();
     DeleteTempTable();
     LoadSettings(m_program.settings);
     if (!companyTextsFit()) return nullptr;
@@ -368,6 +368,7 @@ std::unique_ptr<MainInvoice> InvoiceSetup::BuildBlankInvoice() {
 }
 
 void InvoiceSetup::viewBlankInvoice() {
+    closeInvoicePreview();
     std::unique_ptr<MainInvoice> invoice = BuildBlankInvoice();
     if (invoice) (new ReportPreview(std::move(invoice), reportServices()))->show();
 }
@@ -427,27 +428,30 @@ InvoiceSetup::TableCreation InvoiceSetup::CreateTable() {
     }
 }
 
-// The invoice bound to the table's rows; a table just created first gets the blank row. Null
-// when the database fails, which is told.
+// The invoice bound to the table's rows; null when the database fails, which is told.
 std::unique_ptr<MainInvoice> InvoiceSetup::bindBlankInvoice(TableCreation created) {
     auto invoice = std::make_unique<MainInvoice>(mainConnectionString());
-    const bool bound = withMainDatabase(m_program, "The blank invoice could not be built.",
-                                        [&](const Connection& connection) {
-                                            Recordset rows;
-                                            rows.open(connection, "SELECT * FROM TempInvoiceTBL");
-                                            if (created == TableCreation::Created) {
-                                                rows.addNew();
-                                                if (hasLetterhead(m_program.settings.companyLogo))
-                                                    loadLetterhead(*invoice);
-                                                fillBlankRow(rows);
-                                                rows.update();
-                                            }
-                                            Recordset source;
-                                            source.open(connection, "Select * FROM TempInvoiceTBL");
-                                            invoice->setDataSource(&source);
-                                        });
+    const bool bound = withMainDatabase(
+        m_program, "The blank invoice could not be built.",
+        [&](const Connection& connection) { writeRowAndBind(connection, created, *invoice); });
     if (!bound) return nullptr;
     return invoice;
+}
+
+// A table just created first gets the blank row, and the invoice its letterhead.
+void InvoiceSetup::writeRowAndBind(const Connection& connection, TableCreation created,
+                                   Report& invoice) {
+    Recordset rows;
+    rows.open(connection, "SELECT * FROM TempInvoiceTBL");
+    if (created == TableCreation::Created) {
+        rows.addNew();
+        if (hasLetterhead(m_program.settings.companyLogo)) loadLetterhead(invoice);
+        fillBlankRow(rows);
+        rows.update();
+    }
+    Recordset source;
+    source.open(connection, "Select * FROM TempInvoiceTBL");
+    invoice.setDataSource(&source);
 }
 
 void InvoiceSetup::loadLetterhead(Report& invoice) {

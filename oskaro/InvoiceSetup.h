@@ -8,6 +8,7 @@
 #include "platform/report/ReportPrinting.h"
 #include "platform/ui/WindowLife.h"
 
+class Connection;
 class MainInvoice;
 class OskaroProgram;
 class QFrame;
@@ -74,6 +75,7 @@ private:
     ReportServices reportServices() const;
     bool companyTextsFit();
     std::unique_ptr<MainInvoice> bindBlankInvoice(TableCreation created);
+    void writeRowAndBind(const Connection& connection, TableCreation created, Report& invoice);
     void loadLetterhead(Report& invoice);
     void fillBlankRow(Recordset& row) const;
     QString mainConnectionString() const;
