@@ -6,12 +6,13 @@
 #include "platform/report/DisplayFormat.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Fonts.h"
+#include "platform/ui/Twips.h"
 #include "platform/ui/WindowsColor.h"
 
 namespace {
 
 // A rectangle's border, as thin as a line on the screen at 100 %.
-constexpr int kBorderWidth = 15;
+constexpr int kBorderWidth = kTwipsPerPixel;
 
 QFont painterFont(const ReportFont& font, const ReportFont& reportFont) {
     QFont qtFont(font.name.isEmpty() ? reportFont.name : font.name);
@@ -44,10 +45,10 @@ void drawText(QPainter& painter, const ReportControl& control, const QFont& font
     painter.restore();
 }
 
-// The picture at 15 twips to a pixel, centred on the control and cut at its edges.
+// The picture at the screen's size, centred on the control and cut at its edges.
 void drawPicture(QPainter& painter, const ReportControl& control) {
     if (control.picture.isNull()) return;
-    QRect target(QPoint(), control.picture.size() * 15);
+    QRect target(QPoint(), control.picture.size() * kTwipsPerPixel);
     target.moveCenter(control.place.center());
     painter.save();
     painter.setClipRect(control.place, Qt::IntersectClip);
