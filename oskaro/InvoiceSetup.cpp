@@ -1,5 +1,6 @@
 #include "oskaro/InvoiceSetup.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,8 +9,18 @@
 #include "common/SettingsKeys.h"
 #include "oskaro/HelpModule.h"
 #include "oskaro/LogoSetup.h"
+#include "oskaro/MainDatabase.h"
+#include "oskaro/MainInvoice.h"
 #include "oskaro/OskaroProgram.h"
 #include "oskaro/SettingsSnapshot.h"
+#include "oskaro/TempInvoiceTable.h"
+#include "platform/data/Catalog.h"
+#include "platform/data/ConnectionString.h"
+#include "platform/data/DatabaseError.h"
+#include "platform/data/Recordset.h"
+#include "platform/os/Paths.h"
+#include "platform/report/ReportPreview.h"
+#include "platform/report/ReportPrinting.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/WindowsColor.h"
 
@@ -47,6 +58,13 @@ double pointsOrDefault(const QString& text, double defaultSize) {
     const double points = text.toDouble(&ok);
     return ok && points > 0 ? points : defaultSize;
 }
+
+// The size of a header line while its size setting is empty or no number.
+double defaultPoints(HeaderLine line) { return line == HeaderLine::CompanyName ? 20 : 10; }
+
+// The style words only switch bold or italic on.
+bool switchesBoldOn(const QString& style) { return style == "Bold" || style == "Bold Italic"; }
+bool switchesItalicOn(const QString& style) { return style == "Italic" || style == "Bold Italic"; }
 
 // A colour number from its decimal text; black when it is empty or no number.
 std::uint32_t colorNumber(const QString& text) {
@@ -150,9 +168,8 @@ void InvoiceSetup::buildButtons() {
         return button;
     };
     QPushButton* logo = bottomButton("cmdCompanyLogo", "&Letterhead/Logo", 90, 2010);
-    // Built with the blank invoice.
-    bottomButton("cmdViewBlankInvoice", "&View Blank Invoice", 2175, 2310);
-    bottomButton("cmdPrintBlankInvoice", "&Print  Blank Invoice", 4560, 2310);
+    QPushButton* view = bottomButton("cmdViewBlankInvoice", "&View Blank Invoice", 2175, 2310);
+    QPushButton* print = bottomButton("cmdPrintBlankInvoice", "&Print  Blank Invoice", 4560, 2310);
     QPushButton* save = bottomButton("cmdUpdateReg", "&Save/Update", 6945, 1725);
     QPushButton* help = bottomButton("cmdHelp", "&Help", 8745, 1305);
     QPushButton* close = bottomButton("cmdCancel", "&Close", 10125, 1320);
@@ -160,6 +177,8 @@ void InvoiceSetup::buildButtons() {
 
     connect(logo, &QPushButton::clicked, this,
             [this] { m_program.windows.show<LogoSetup>(LogoSetup::kWindowName, m_program); });
+    connect(view, &QPushButton::clicked, this, &InvoiceSetup::viewBlankInvoice);
+    connect(print, &QPushButton::clicked, this, &InvoiceSetup::printBlankInvoice);
     connect(save, &QPushButton::clicked, this, &InvoiceSetup::UpdateReg);
     connect(help, &QPushButton::clicked, this,
             [this] { ShowHelpTopic(m_program, kInvoiceSetupHelp); });
@@ -198,11 +217,8 @@ void InvoiceSetup::setLetterheadNoticeVisible(bool visible) {
 
 void InvoiceSetup::GetPath() {
     LoadSettings(m_program.settings);
-    for (HeaderLine line : kHeaderLines) {
-        // The size while the size setting is empty.
-        const double defaultSize = line == HeaderLine::CompanyName ? 20 : 10;
-        showItem(row(line), m_program.settings.headerItem(line), defaultSize);
-    }
+    for (HeaderLine line : kHeaderLines)
+        showItem(row(line), m_program.settings.headerItem(line), defaultPoints(line));
 }
 
 void InvoiceSetup::showItem(ItemRow& controls, const InvoiceHeaderItem& item, double defaultSize) {
@@ -215,8 +231,8 @@ void InvoiceSetup::showItem(ItemRow& controls, const InvoiceHeaderItem& item, do
     QFont font = windowFont(kDesignFamily, pointsOrDefault(item.fontSize, defaultSize), true);
     // A font that is not installed gives way to the design font.
     if (!item.font.isEmpty()) font.setFamilies({item.font, kDesignFamily});
-    if (item.fontStyle == "Bold" || item.fontStyle == "Bold Italic") font.setBold(true);
-    if (item.fontStyle == "Italic" || item.fontStyle == "Bold Italic") font.setItalic(true);
+    if (switchesBoldOn(item.fontStyle)) font.setBold(true);
+    if (switchesItalicOn(item.fontStyle)) font.setItalic(true);
     controls.sample->setFont(font);
 
     const std::uint32_t color = colorNumber(item.fontColor);
@@ -303,3 +319,182 @@ void InvoiceSetup::UpdateINI() {
 }
 
 void InvoiceSetup::unloadHandling() { m_program.showSetupSwitchboard(); }
+
+namespace {
+
+// The header line whose text a column of the invoice table holds.
+std::optional<HeaderLine> headerLineOfColumn(const QString& column) {
+    for (HeaderLine line : kHeaderLines)
+        if (controlStem(line) == column) return line;
+    return std::nullopt;
+}
+
+int columnSize(const QString& name) {
+    for (const CatalogColumn& column : tempInvoiceTable().columns)
+        if (column.name == name) return column.definedSize;
+    return 0;
+}
+
+// A letterhead stands in for the typed name, address and telephone, not for the website.
+bool isPrinted(HeaderLine line, bool letterhead) {
+    return !letterhead || line == HeaderLine::CompanyWebsite;
+}
+
+// One invoice preview at a time: an earlier one closes, and its end drops its table. Each report
+// holds its own rows, so a preview left open while the invoice is printed stays as it is.
+void closeInvoicePreview() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (qobject_cast<ReportPreview*>(window) &&
+            window->objectName() == MainInvoice::kReportName)
+            window->close();
+}
+
+}  // namespace
+
+QString InvoiceSetup::mainConnectionString() const {
+    return connectionStringForDatabase(m_program.settings.toviraPath);
+}
+
+std::unique_ptr<MainInvoice> InvoiceSetup::BuildBlankInvoice() {
+    DeleteTempTable();
+    LoadSettings(m_program.settings);
+    if (!companyTextsFit()) return nullptr;
+    const TableCreation created = CreateTable();
+    // Without its table there is nothing to bind, show or print.
+    if (created == TableCreation::Failed) return nullptr;
+    std::unique_ptr<MainInvoice> invoice = bindBlankInvoice(created);
+    if (invoice) FormatInvoiceHeaders(*invoice);
+    return invoice;
+}
+
+void InvoiceSetup::viewBlankInvoice() {
+    closeInvoicePreview();
+    std::unique_ptr<MainInvoice> invoice = BuildBlankInvoice();
+    if (invoice) (new ReportPreview(std::move(invoice), reportServices()))->show();
+}
+
+void InvoiceSetup::printBlankInvoice() {
+    // The invoice ends once printed, which drops its table.
+    if (std::unique_ptr<MainInvoice> invoice = BuildBlankInvoice())
+        printReport(*invoice, reportServices());
+}
+
+ReportServices InvoiceSetup::reportServices() const {
+    return {m_program.messages, m_program.dialogs, *m_program.printers};
+}
+
+// The database would refuse a text longer than its column, or cut it; the user hears of it first.
+bool InvoiceSetup::companyTextsFit() {
+    const bool letterhead = hasLetterhead(m_program.settings.companyLogo);
+    QStringList tooLong;
+    for (HeaderLine line : kHeaderLines) {
+        const QString& text = m_program.settings.headerItem(line).text;
+        const int room = columnSize(controlStem(line));
+        if (isPrinted(line, letterhead) && text.size() > room)
+            tooLong << QString("\"%1\" has %2 characters; the invoice has room for %3.")
+                           .arg(headerLineName(line))
+                           .arg(text.size())
+                           .arg(room);
+    }
+    if (tooLong.isEmpty()) return true;
+    m_program.messages.tell("Invoice Header Too Long",
+                            "The blank invoice cannot be built, because a saved company text is "
+                            "longer than the invoice has room for:\n\n" +
+                                tooLong.join('\n') +
+                                "\n\nPlease shorten it here and save it with Save/Update.",
+                            MessageIcon::Exclamation);
+    return false;
+}
+
+void InvoiceSetup::DeleteTempTable() { dropTempInvoiceTable(mainConnectionString()); }
+
+InvoiceSetup::TableCreation InvoiceSetup::CreateTable() {
+    try {
+        Catalog catalog(mainConnectionString());
+        try {
+            catalog.table(kTempInvoiceTable);
+            return TableCreation::AlreadyThere;
+        } catch (const DatabaseError& error) {
+            if (error.number() != DatabaseErrorNumber::ItemNotFound) throw;
+        }
+        catalog.appendTable(tempInvoiceTable());
+        return TableCreation::Created;
+    } catch (const DatabaseError& error) {
+        m_program.messages.tell(QString(),
+                                "Error " + QString::number(error.number()) + " (" +
+                                    error.description() + ") in Function CreateTable",
+                                MessageIcon::None);
+        return TableCreation::Failed;
+    }
+}
+
+// The invoice bound to the table's rows; null when the database fails, which is told.
+std::unique_ptr<MainInvoice> InvoiceSetup::bindBlankInvoice(TableCreation created) {
+    auto invoice = std::make_unique<MainInvoice>(mainConnectionString());
+    const bool bound = withMainDatabase(
+        m_program, "The blank invoice could not be built.",
+        [&](const Connection& connection) { writeRowAndBind(connection, created, *invoice); });
+    if (!bound) return nullptr;
+    return invoice;
+}
+
+// A table just created first gets the blank row, and the invoice its letterhead.
+void InvoiceSetup::writeRowAndBind(const Connection& connection, TableCreation created,
+                                   Report& invoice) {
+    Recordset rows;
+    rows.open(connection, "SELECT * FROM TempInvoiceTBL");
+    if (created == TableCreation::Created) {
+        rows.addNew();
+        if (hasLetterhead(m_program.settings.companyLogo)) loadLetterhead(invoice);
+        fillBlankRow(rows);
+        rows.update();
+    }
+    Recordset source;
+    source.open(connection, "Select * FROM TempInvoiceTBL");
+    invoice.setDataSource(&source);
+}
+
+void InvoiceSetup::loadLetterhead(Report& invoice) {
+    const QString& path = m_program.settings.companyLogo;
+    QImage picture;
+    if (picture.load(nativePath(path))) {
+        invoice.section(MainInvoice::kDetail)->control("CompanyLogo")->picture = picture;
+        return;
+    }
+    m_program.messages.tell("Letterhead Not Shown",
+                            "The letterhead picture \"" + path +
+                                "\" could not be loaded, so the invoice has no letterhead.",
+                            MessageIcon::Exclamation);
+}
+
+// The saved company texts and empty text elsewhere; the refrigerant columns stay unset.
+void InvoiceSetup::fillBlankRow(Recordset& row) const {
+    const bool letterhead = hasLetterhead(m_program.settings.companyLogo);
+    for (const CatalogColumn& column : tempInvoiceTable().columns) {
+        if (blankRowLeavesUnset(column.name)) continue;
+        const std::optional<HeaderLine> line = headerLineOfColumn(column.name);
+        if (!line)
+            row.setField(column.name, QString());
+        else if (isPrinted(*line, letterhead))
+            row.setField(column.name, m_program.settings.headerItem(*line).text);
+    }
+}
+
+void InvoiceSetup::FormatInvoiceHeaders(Report& invoice) {
+    ReportSection& detail = *invoice.section(MainInvoice::kDetail);
+    const ReportControl* above = nullptr;
+    for (HeaderLine line : kHeaderLines) {
+        ReportControl& box = *detail.control(controlStem(line));
+        const InvoiceHeaderItem& item = m_program.settings.headerItem(line);
+        // The address and telephone stand under the line above; the website keeps its place.
+        if (above && line != HeaderLine::CompanyWebsite)
+            box.place.moveTop(above->place.top() + above->place.height() + 10);
+        // A font that is not installed gives way to the nearest one installed.
+        if (!item.font.isEmpty()) box.font.name = item.font;
+        box.font.size = pointsOrDefault(item.fontSize, defaultPoints(line));
+        if (switchesBoldOn(item.fontStyle)) box.font.bold = true;
+        if (switchesItalicOn(item.fontStyle)) box.font.italic = true;
+        box.foreColor = colorNumber(item.fontColor);
+        above = &box;
+    }
+}

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "oskaro/AppSettings.h"
+#include "platform/report/Printers.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowLife.h"
@@ -23,5 +25,7 @@ public:
     AppSettings settings;
     Messages& messages;
     Dialogs& dialogs;
+    // The machine's printers; tests put their own in place.
+    std::unique_ptr<Printers> printers = std::make_unique<SystemPrinters>();
     WindowLife windows;
 };
