@@ -130,6 +130,8 @@ private slots:
     void lockedDatabaseKeepsTheTypedEntry();
     void exitAndCloseBoxBringBackTheControlPanel_data();
     void exitAndCloseBoxBringBackTheControlPanel();
+    void enterOnAFocusedButtonPressesIt_data() { rowPerWindow(); }
+    void enterOnAFocusedButtonPressesIt();
 };
 
 void TestLookupListEditor::looksAsLaidOut_data() {
@@ -426,6 +428,17 @@ void TestLookupListEditor::exitAndCloseBoxBringBackTheControlPanel() {
     QVERIFY(!t.f.program.windows.isLoaded(window));
     QVERIFY(t.f.window<SetupSwitchboard>("SetupSwitchboard"));
     QVERIFY(!t.f.ended);
+}
+
+void TestLookupListEditor::enterOnAFocusedButtonPressesIt() {
+    QFETCH(QString, window);
+    ListEditorFixture t(window);
+    auto* exit = t.open()->findChild<QPushButton*>("Command3");
+    exit->setFocus();
+    QTest::keyClick(exit, Qt::Key_Return);
+    processDeferredDeletes();
+    QVERIFY(!t.f.program.windows.isLoaded(window));
+    QVERIFY(t.f.window<SetupSwitchboard>("SetupSwitchboard"));
 }
 
 QTEST_MAIN(TestLookupListEditor)

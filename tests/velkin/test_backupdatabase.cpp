@@ -98,6 +98,7 @@ private slots:
     void settingsChangedDuringTheCountdownAreUsed();
     void cancelDuringTheCountdownEndsWithoutCopying_data();
     void cancelDuringTheCountdownEndsWithoutCopying();
+    void enterOnAFocusedButtonPressesIt();
     void openOskaroStartsItAndEnds();
     void oskaroThatCannotStartIsNamedAndVelkinStays();
 };
@@ -411,6 +412,16 @@ void TestBackupDatabase::cancelDuringTheCountdownEndsWithoutCopying() {
     QVERIFY(!f.window());
     QCOMPARE(fileBytes(install.backup), install.oldBackup);
     QVERIFY(f.messages.shown().isEmpty());
+}
+
+void TestBackupDatabase::enterOnAFocusedButtonPressesIt() {
+    VelkinFixture f;
+    Installation install(f);
+    f.setPaths(install.applicationPath, install.database, install.backup);
+    QPushButton* cancel = button(f.open(), "Command1");
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Return);
+    QVERIFY(f.ended);
 }
 
 void TestBackupDatabase::openOskaroStartsItAndEnds() {
