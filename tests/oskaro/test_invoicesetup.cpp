@@ -73,6 +73,7 @@ private slots:
     void saveWritesEveryValueAndAsksToClose();
     void snapshotTakesTheHeaderFromTheBoxes();
     void saveThatCannotWriteTheRegistrySaysSo();
+    void unwritableSnapshotIsToldBeforeTheQuestion();
     void keysCloseWithoutSaving_data();
     void keysCloseWithoutSaving();
     void letterheadNoticeFollowsTheCompanyLogo_data();
@@ -462,6 +463,22 @@ void TestInvoiceSetup::saveThatCannotWriteTheRegistrySaysSo() {
     QVERIFY(!QFile::exists(SettingsSnapshot::filePath()));
     QCOMPARE(f.program.windows.find("InvoiceSetup"), editor);
     QCOMPARE(child<QLineEdit>(editor, "CompanyName")->text(), QString("Unsaved Name"));
+}
+
+void TestInvoiceSetup::unwritableSnapshotIsToldBeforeTheQuestion() {
+    OskaroFixture f;
+    QVERIFY(QDir().mkpath(SettingsSnapshot::filePath()));  // a folder where the file belongs
+    InvoiceSetup* editor = openInvoiceSetup(f);
+    child<QLineEdit>(editor, "CompanyName")->setText("Saved Name");
+    f.messages.queueAnswer(MessageAnswer::No);
+    child<QPushButton>(editor, "cmdUpdateReg")->click();
+
+    QCOMPARE(readSetting(kInvoiceParametersKey, "Company Name"), QString("Saved Name"));
+    QCOMPARE(f.messages.shown().size(), 2);
+    QCOMPARE(f.messages.shown().first().icon, MessageIcon::Exclamation);
+    QVERIFY2(f.messages.shown().first().text.contains("Tovira.ini"),
+             qPrintable(f.messages.shown().first().text));
+    QCOMPARE(f.messages.last().title, QString("Registry Update Complete"));
 }
 
 void TestInvoiceSetup::keysCloseWithoutSaving_data() {
