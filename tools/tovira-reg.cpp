@@ -28,14 +28,15 @@ int importFile(const QString& fileName) {
     return 0;
 }
 
-int exportKey(const QString& fullKeyName) {
+int exportKey(const QString& fullKeyName, bool utf16) {
     QString error;
     const auto path = keyPathBelowRoot(fullKeyName, &error);
     if (!path) return failWith(error);
     const auto store = openStore(&error);
     if (!store) return failWith(error);
-    const auto text = exportRegistry(*store, *path, &error);
+    auto text = exportRegistry(*store, *path, &error);
     if (!text) return failWith(error);
+    if (utf16) text = inRegistryEditorForm(*text);
     QFile out;
     if (!out.open(stdout, QIODevice::WriteOnly) || out.write(*text) != text->size() || !out.flush())
         return failWith(
@@ -44,10 +45,11 @@ int exportKey(const QString& fullKeyName) {
 }
 
 int usage() {
-    QTextStream(stderr) << "usage: tovira-reg import FILE\n"
-                           "       tovira-reg export [KEY]   (KEY like "
+    QTextStream(stderr) << "usage: tovira-reg import FILE   (UTF-8, or UTF-16 as the registry "
+                           "editor writes it)\n"
+                           "       tovira-reg export [--utf16] [KEY]   (KEY like "
                            "HKEY_LOCAL_MACHINE\\Software\\Brellin\\Tovira; the whole store when "
-                           "omitted)\n";
+                           "omitted; UTF-8 unless --utf16 asks for the registry editor's form)\n";
     return kUsage;
 }
 
@@ -55,12 +57,13 @@ int usage() {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    const QStringList arguments = app.arguments().mid(1);
+    QStringList arguments = app.arguments().mid(1);
     const QString command = arguments.value(0);
     if (command == QLatin1String("import") && arguments.size() == 2)
         return importFile(arguments[1]);
-    if (command == QLatin1String("export") && arguments.size() <= 2)
-        return exportKey(arguments.size() == 2 ? arguments[1]
-                                               : QStringLiteral("HKEY_LOCAL_MACHINE"));
-    return usage();
+    if (command != QLatin1String("export")) return usage();
+    const bool utf16 = arguments.value(1) == QLatin1String("--utf16");
+    if (utf16) arguments.removeAt(1);
+    if (arguments.size() > 2) return usage();
+    return exportKey(arguments.value(1, QStringLiteral("HKEY_LOCAL_MACHINE")), utf16);
 }
