@@ -8,6 +8,7 @@
 
 class OskaroProgram;
 class QFrame;
+struct FontChoice;
 class QLineEdit;
 class QPushButton;
 
@@ -45,6 +46,7 @@ private:
     void buildButtons();
     void buildNotice();
     void showItem(ItemRow& row, const InvoiceHeaderItem& item, double defaultSize);
+    static FontChoice storedFont(const ItemRow& row);
     void chooseFont(ItemRow& row);
     void chooseColor(ItemRow& row);
     InvoiceHeaderItem itemFromRow(const ItemRow& row) const;

@@ -67,6 +67,8 @@ private slots:
     void fontDialogSetsTheRow_data();
     void fontDialogSetsTheRow();
     void cancelledFontDialogChangesNothing();
+    void fontDialogUnchangedKeepsTheStoredFont_data();
+    void fontDialogUnchangedKeepsTheStoredFont();
     void colourDialogSetsTheRow_data();
     void colourDialogSetsTheRow();
     void saveWritesEveryValueAndAsksToClose_data();
@@ -318,6 +320,57 @@ void TestInvoiceSetup::cancelledFontDialogChangesNothing() {
     QCOMPARE(child<QLineEdit>(editor, "CompanyPhoneFont")->text(), QString("Arial"));
     QCOMPARE(child<QLineEdit>(editor, "CompanyPhoneFontSize")->text(), QString("11"));
     QCOMPARE(child<QLineEdit>(editor, "CompanyPhoneFontStyle")->text(), QString("Italic"));
+}
+
+void TestInvoiceSetup::fontDialogUnchangedKeepsTheStoredFont_data() {
+    QTest::addColumn<QStringList>("storedFont");  // face, size, style
+    QTest::addColumn<QString>("initialName");
+    QTest::addColumn<double>("initialSize");
+    QTest::addColumn<bool>("initialBold");
+    QTest::addColumn<bool>("initialItalic");
+    QTest::addColumn<QStringList>("savedFont");
+    const QStringList substituted{"Verdana", "14.25", "Bold"};
+    QTest::newRow("substituted face")
+        << substituted << "Verdana" << 14.25 << true << false << substituted;
+    // "Regular" shows bold in the sample box, yet the dialog starts regular.
+    const QStringList installed{"Liberation Serif", "12", "Regular"};
+    QTest::newRow("installed face")
+        << installed << "Liberation Serif" << 12.0 << false << false << installed;
+    // Nothing stored: the dialog starts from the sample box, and OK stores what it showed.
+    QTest::newRow("empty setting") << QStringList{"", "", ""} << "Verdana" << 20.0 << true << false
+                                   << QStringList{"Verdana", "20", "Bold"};
+    const QStringList halfPoint{"DejaVu Sans", "10.5", "Italic"};
+    QTest::newRow("10.5 points") << halfPoint << "DejaVu Sans" << 10.5 << false << true
+                                 << halfPoint;
+}
+
+// The dialog starts from the stored font; OK without a change stores it as it was.
+void TestInvoiceSetup::fontDialogUnchangedKeepsTheStoredFont() {
+    QFETCH(QStringList, storedFont);
+    QFETCH(QString, initialName);
+    QFETCH(double, initialSize);
+    QFETCH(bool, initialBold);
+    QFETCH(bool, initialItalic);
+    QFETCH(QStringList, savedFont);
+    const QStringList names{"Company Name Font", "Company Name Font Size",
+                            "Company Name Font Style"};
+    OskaroFixture f;
+    for (int i = 0; i < names.size(); ++i)
+        setSetting(kInvoiceParametersWriteKey, names[i], storedFont[i]);
+    InvoiceSetup* editor = openInvoiceSetup(f);
+    const FontChoice initial{initialName, initialSize, initialBold, initialItalic};
+    f.dialogs.fonts.append(initial);  // OK on the dialog as it was shown
+    child<QPushButton>(editor, "cmdCompanyNameFont")->click();
+    QCOMPARE(f.dialogs.fontRequests.size(), 1);
+    const FontChoice shown = f.dialogs.fontRequests.first();
+    QCOMPARE(shown.name, initial.name);
+    QCOMPARE(shown.size, initial.size);
+    QCOMPARE(shown.bold, initial.bold);
+    QCOMPARE(shown.italic, initial.italic);
+
+    f.messages.queueAnswer(MessageAnswer::No);
+    child<QPushButton>(editor, "cmdUpdateReg")->click();
+    for (int i = 0; i < names.size(); ++i) QCOMPARE(stored(names[i]), savedFont[i]);
 }
 
 void TestInvoiceSetup::colourDialogSetsTheRow_data() {
