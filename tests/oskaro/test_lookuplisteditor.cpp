@@ -1,11 +1,13 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "oskaro/LookupListEditor.h"
@@ -128,6 +130,7 @@ private slots:
     void databaseThatCannotBeUsedIsNamedAndNothingIsLost_data();
     void databaseThatCannotBeUsedIsNamedAndNothingIsLost();
     void lockedDatabaseKeepsTheTypedEntry();
+    void lockedDatabaseIsWaitedForWhileTheWindowsLive();
     void exitAndCloseBoxBringBackTheControlPanel_data();
     void exitAndCloseBoxBringBackTheControlPanel();
     void enterOnAFocusedButtonPressesIt_data() { rowPerWindow(); }
@@ -404,6 +407,31 @@ void TestLookupListEditor::lockedDatabaseKeepsTheTypedEntry() {
     QCOMPARE(editor->findChild<QLineEdit*>("NewItem")->text(), QString("Kept"));
     click(editor, "Command1");
     QCOMPARE(t.stored(), QStringList({"Kept"}));
+}
+
+// While the list waits for the database, events go on: a timer of the program runs (and here
+// lets the other workstation finish), under the busy cursor.
+void TestLookupListEditor::lockedDatabaseIsWaitedForWhileTheWindowsLive() {
+    ListEditorFixture t("ManufacturersEditor");
+    QWidget* editor = t.open();
+    sqlite3* otherWorkstation = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(t.path).constData(), &otherWorkstation), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(otherWorkstation, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    std::optional<Qt::CursorShape> cursorWhileWaiting;
+    QTimer::singleShot(300, [&] {
+        if (const QCursor* cursor = QGuiApplication::overrideCursor())
+            cursorWhileWaiting = cursor->shape();
+        sqlite3_exec(otherWorkstation, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    add(editor, "Kept");
+    sqlite3_close(otherWorkstation);
+
+    QCOMPARE(cursorWhileWaiting, std::optional(Qt::WaitCursor));
+    QVERIFY(t.f.messages.shown().isEmpty());
+    QCOMPARE(t.stored(), QStringList({"Kept"}));
+    QCOMPARE(listed(editor), QStringList({"Kept"}));
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 void TestLookupListEditor::exitAndCloseBoxBringBackTheControlPanel_data() {
