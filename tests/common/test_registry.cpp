@@ -263,6 +263,11 @@ private slots:
         QCOMPARE(ReadRegistryString(kRoot, kDatabaseKey, "Tovira Path"), OptionalText());
     }
 
+    void readingAMissingStoreMakesNone() {
+        QCOMPARE(ReadRegistryString(kRoot, kProductKey, "Version Number"), OptionalText());
+        QCOMPARE(filesIn(m_platform->root()), QStringList());
+    }
+
     void threeProgramsWritingAtOnceLoseNothing() {
         QList<QProcess*> writers;
         for (int writer = 0; writer < kWriters; ++writer) {

@@ -396,10 +396,8 @@ void TestLookupListEditor::databaseThatCannotBeUsedIsNamedAndNothingIsLost() {
 void TestLookupListEditor::lockedDatabaseKeepsTheTypedEntry() {
     ListEditorFixture t("ManufacturersEditor");
     QWidget* editor = t.open();
-    sqlite3* otherWorkstation = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(t.path).constData(), &otherWorkstation), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(otherWorkstation, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
-             SQLITE_OK);
+    sqlite3* otherWorkstation = lockedByAnotherWorkstation(t.path);
+    QVERIFY(otherWorkstation);
     add(editor, "Kept");
     sqlite3_exec(otherWorkstation, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(otherWorkstation);
@@ -414,10 +412,8 @@ void TestLookupListEditor::lockedDatabaseKeepsTheTypedEntry() {
 void TestLookupListEditor::lockedDatabaseIsWaitedForWhileTheWindowsLive() {
     ListEditorFixture t("ManufacturersEditor");
     QWidget* editor = t.open();
-    sqlite3* otherWorkstation = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(t.path).constData(), &otherWorkstation), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(otherWorkstation, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
-             SQLITE_OK);
+    sqlite3* otherWorkstation = lockedByAnotherWorkstation(t.path);
+    QVERIFY(otherWorkstation);
     std::optional<Qt::CursorShape> cursorWhileWaiting;
     QTimer::singleShot(300, [&] {
         if (const QCursor* cursor = QGuiApplication::overrideCursor())

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "common/SettingsKeys.h"
+#include "tests/support/TestDatabase.h"
 #include "tests/support/WindowProbe.h"
 #include "tests/velkin/VelkinFixture.h"
 
@@ -334,12 +335,9 @@ void TestBackupDatabase::sourceInUseIsCopiedOnceItIsFree() {
     f.setPaths(install.applicationPath, install.database, install.backup);
 
     // Another workstation holds the database while it writes to it.
-    sqlite3* other = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(install.database).constData(), &other), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(other, "INSERT INTO WarrantyTypeTBL VALUES('Lifetime')", nullptr, nullptr,
-                          nullptr),
-             SQLITE_OK);
+    sqlite3* other = lockedByAnotherWorkstation(install.database,
+                                                "INSERT INTO WarrantyTypeTBL VALUES('Lifetime')");
+    QVERIFY(other);
     // It commits and closes while the second question is open.
     f.messages.whileShown = [&f, &other](const Message&) {
         if (f.messages.shown().size() != 1) return;
@@ -376,12 +374,9 @@ void TestBackupDatabase::lockedSourceIsWaitedForWhileTheWindowLives() {
     VelkinFixture f;
     Installation install(f);
     f.setPaths(install.applicationPath, install.database, install.backup);
-    sqlite3* other = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(install.database).constData(), &other), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(other, "INSERT INTO WarrantyTypeTBL VALUES('Lifetime')", nullptr, nullptr,
-                          nullptr),
-             SQLITE_OK);
+    sqlite3* other = lockedByAnotherWorkstation(install.database,
+                                                "INSERT INTO WarrantyTypeTBL VALUES('Lifetime')");
+    QVERIFY(other);
     BackupDatabase* w = f.open();
     f.timers.advance(10000);
     std::optional<Qt::CursorShape> cursorWhileWaiting;
