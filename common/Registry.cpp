@@ -20,7 +20,7 @@ std::optional<QString> readStringValue(RegistryStore& store, const RegistryKey& 
 
 std::optional<QString> ReadRegistryString(RootKey root, const QString& keyPath,
                                           const QString& valueName) {
-    const auto store = RegistryStore::open(registryStorePath());
+    const auto store = RegistryStore::openForReading(registryStorePath());
     if (!store) return std::nullopt;
     auto key = store->openKey(root, keyPath);
     if (!key) return std::nullopt;

@@ -77,6 +77,10 @@ std::uint32_t fillColor(const QFrame* box) {
     return windowsFromColor(box->palette().color(QPalette::Window));
 }
 
+bool isStyleWord(const QString& text) {
+    return text == "Regular" || text == "Bold" || text == "Italic" || text == "Bold Italic";
+}
+
 QString styleWord(bool bold, bool italic) {
     if (bold && italic) return "Bold Italic";
     if (bold) return "Bold";
@@ -240,10 +244,25 @@ void InvoiceSetup::showItem(ItemRow& controls, const InvoiceHeaderItem& item, do
     setBackgroundColor(controls.colorBox, color);
 }
 
+// The stored face, size and style as they stand; what the sample box shows for any of them that
+// is not set.
+FontChoice InvoiceSetup::storedFont(const ItemRow& controls) {
+    const QFont shown = controls.sample->font();
+    FontChoice font{controls.fontName->text(), pointsOrDefault(controls.fontSize->text(), 0),
+                    shown.bold(), shown.italic()};
+    if (font.name.isEmpty()) font.name = shown.family();
+    if (font.size <= 0) font.size = shown.pointSizeF();
+    const QString style = controls.fontStyle->text();
+    if (isStyleWord(style)) {
+        font.bold = style.contains("Bold");
+        font.italic = style.contains("Italic");
+    }
+    return font;
+}
+
 void InvoiceSetup::chooseFont(ItemRow& controls) {
     const QFont current = controls.sample->font();
-    const auto chosen = m_program.dialogs.chooseFont(
-        {current.family(), current.pointSizeF(), current.bold(), current.italic()});
+    const auto chosen = m_program.dialogs.chooseFont(storedFont(controls));
     if (!chosen) {
         m_program.messages.tell("No Change", "Font change cancelled", MessageIcon::Information);
         return;

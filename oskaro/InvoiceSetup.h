@@ -12,6 +12,7 @@ class Connection;
 class MainInvoice;
 class OskaroProgram;
 class QFrame;
+struct FontChoice;
 class QLineEdit;
 class QPushButton;
 class Recordset;
@@ -64,6 +65,7 @@ private:
     void buildButtons();
     void buildNotice();
     void showItem(ItemRow& row, const InvoiceHeaderItem& item, double defaultSize);
+    static FontChoice storedFont(const ItemRow& row);
     void chooseFont(ItemRow& row);
     void chooseColor(ItemRow& row);
     InvoiceHeaderItem itemFromRow(const ItemRow& row) const;

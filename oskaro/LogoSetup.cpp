@@ -9,13 +9,13 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSaveFile>
 
 #include "common/SettingsKeys.h"
 #include "oskaro/HelpModule.h"
 #include "oskaro/InvoiceSetup.h"
 #include "oskaro/OskaroProgram.h"
 #include "oskaro/SetupSwitchboard.h"
+#include "platform/os/FileReplacement.h"
 #include "platform/os/Paths.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Twips.h"
@@ -38,17 +38,9 @@ constexpr char kLargerText[] =
 QString copyReplacing(const QString& source, const QString& destination) {
     QFile in(nativePath(source));
     if (!in.open(QIODevice::ReadOnly)) return in.errorString();
-    QSaveFile out(nativePath(destination));
-    if (!out.open(QIODevice::WriteOnly)) return out.errorString();
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 16);
-        if (chunk.isEmpty()) {
-            out.cancelWriting();
-            return in.errorString();
-        }
-        if (out.write(chunk) != chunk.size()) return out.errorString();
-    }
-    return out.commit() ? QString() : out.errorString();
+    const QByteArray picture = in.readAll();
+    if (in.error() != QFileDevice::NoError) return in.errorString();
+    return replaceFileContents(nativePath(destination), picture);
 }
 
 bool isSameFile(const QString& first, const QString& second) {

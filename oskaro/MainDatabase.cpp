@@ -4,6 +4,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/ConnectionString.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/ui/BusyCursor.h"
 
 namespace {
 
@@ -22,6 +23,8 @@ void tellDatabaseFailure(OskaroProgram& program, const QString& failureText,
 bool withMainDatabase(OskaroProgram& program, const QString& failureText,
                       const std::function<void(const Connection&)>& work) {
     try {
+        // Gone before any message: the failure is told with the normal cursor.
+        const BusyCursor busy;
         Connection connection;
         connection.open(connectionStringForDatabase(program.settings.toviraPath));
         work(connection);

@@ -1,9 +1,6 @@
 #include "oskaro/SettingsSnapshot.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
-
+#include "platform/os/FileReplacement.h"
 #include "platform/os/Paths.h"
 
 namespace {
@@ -88,11 +85,9 @@ QString SettingsSnapshot::filePath() {
 }
 
 bool SettingsSnapshot::write(QString* error) const {
-    QSaveFile file(filePath());
-    if (file.open(QIODevice::WriteOnly) && file.write(contents()) >= 0 && file.commit())
-        return true;
-    if (error) *error = file.errorString();
-    return false;
+    const QString cause = replaceFileContents(filePath(), contents());
+    if (error) *error = cause;
+    return cause.isEmpty();
 }
 
 QString SettingsSnapshot::colorNumberText(qint64 color) {

@@ -19,15 +19,43 @@ void report(QString* error, const QString& message) {
     if (error) *error = message;
 }
 
-// Lines without their line ends; a UTF-8 byte order mark is dropped.
-QList<QByteArray> splitLines(QByteArray content) {
-    if (content.startsWith("\xEF\xBB\xBF")) content.remove(0, 3);
-    QList<QByteArray> lines = content.split('\n');
-    if (lines.last().isEmpty()) lines.removeLast();
+// Limits of the registry: longer names or deeper keys no registry editor writes.
+constexpr qsizetype kMaxKeyNameLength = 255;
+constexpr qsizetype kMaxKeyDepth = 512;
+constexpr qsizetype kMaxValueNameLength = 16383;
+
+// The lines of a file, without their line ends, still in the file's encoding.
+struct FileLines {
+    QList<QByteArray> lines;
+    QStringConverter::Encoding encoding = QStringConverter::Utf8;
+};
+
+// Splits text of one-byte or two-byte (little-endian) code units at its line feeds; a carriage
+// return before a line feed goes with it.
+QList<QByteArray> splitAtLineFeeds(QByteArrayView text, qsizetype unitSize) {
+    const QByteArrayView lineFeed("\n\0", unitSize);
+    const QByteArrayView carriageReturn("\r\0", unitSize);
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i + unitSize <= text.size(); i += unitSize) {
+        if (text.sliced(i, unitSize) != lineFeed) continue;
+        lines.append(text.sliced(start, i - start).toByteArray());
+        start = i + unitSize;
+    }
+    if (start < text.size()) lines.append(text.sliced(start).toByteArray());
     for (QByteArray& line : lines) {
-        if (line.endsWith('\r')) line.chop(1);
+        if (line.endsWith(carriageReturn)) line.chop(unitSize);
     }
     return lines;
+}
+
+// UTF-16LE after its byte order mark, as the registry editor writes, or else UTF-8 (an optional
+// byte order mark dropped).
+FileLines splitLines(QByteArrayView content) {
+    if (content.startsWith("\xFF\xFE"))
+        return {splitAtLineFeeds(content.sliced(2), 2), QStringConverter::Utf16LE};
+    if (content.startsWith("\xEF\xBB\xBF")) content = content.sliced(3);
+    return {splitAtLineFeeds(content, 1), QStringConverter::Utf8};
 }
 
 bool isHexDigits(const QString& text, qsizetype maxLength) {
@@ -44,7 +72,7 @@ bool isHexDigits(const QString& text, qsizetype maxLength) {
 class RegistryFileParser {
 public:
     RegistryFileParser(const QByteArray& content, const QString& fileName)
-        : m_lines(splitLines(content)), m_fileName(fileName) {}
+        : m_file(splitLines(content)), m_fileName(fileName) {}
 
     std::optional<QList<RegistryChange>> parse(QString* error) {
         if (!parseAllLines()) {
@@ -58,10 +86,10 @@ public:
 private:
     bool parseAllLines() {
         m_lineNumber = 1;
-        const auto header = m_lines.isEmpty() ? std::optional<QString>() : lineText(0);
+        const auto header = m_file.lines.isEmpty() ? std::optional<QString>() : lineText(0);
         if (!header || header->trimmed() != QLatin1String(kHeader))
             return fail(QStringLiteral("expected the first line \"%1\"").arg(kHeader));
-        for (m_index = 1; m_index < m_lines.size(); ++m_index) {
+        for (m_index = 1; m_index < m_file.lines.size(); ++m_index) {
             m_lineNumber = m_index + 1;
             const auto text = lineText(m_index);
             if (!text || !parseLine(text->trimmed())) return false;
@@ -70,11 +98,14 @@ private:
     }
 
     std::optional<QString> lineText(qsizetype index) {
-        QStringDecoder decoder(QStringDecoder::Utf8);
-        QString text = decoder(m_lines.at(index));
-        if (!decoder.hasError()) return text;
+        const QByteArray& bytes = m_file.lines.at(index);
+        // Each line stands alone: a character cut off at its end is no character.
+        QStringDecoder decoder(m_file.encoding, QStringConverter::Flag::Stateless);
+        QString text = decoder(bytes);
+        const bool cut = m_file.encoding == QStringConverter::Utf16LE && bytes.size() % 2 != 0;
+        if (!decoder.hasError() && !cut) return text;
         m_lineNumber = index + 1;
-        fail(QStringLiteral("the text is not UTF-8"));
+        fail(QStringLiteral("the text is not %1").arg(QLatin1String(decoder.name())));
         return std::nullopt;
     }
 
@@ -95,7 +126,7 @@ private:
         const bool deleting = name.startsWith(QLatin1Char('-'));
         if (deleting) name.remove(0, 1);
         const auto path = keyPathBelowRoot(name, &m_error);
-        if (!path) return false;
+        if (!path || !withinKeyLimits(*path)) return false;
         if (deleting) {
             if (path->isEmpty()) return fail(QStringLiteral("a root key cannot be deleted"));
             m_key.reset();
@@ -103,6 +134,24 @@ private:
         } else {
             m_key = *path;
             m_changes.append({RegistryChange::Kind::CreateKey, *path, {}, {}, {}});
+        }
+        return true;
+    }
+
+    bool withinKeyLimits(const QString& path) {
+        if (path.contains(QChar::Null)) return fail(QStringLiteral("a key name holds a NUL"));
+        const QStringList names = path.split(QLatin1Char('\\'));
+        if (names.size() > kMaxKeyDepth)
+            return fail(QStringLiteral("the key is %1 levels deep, more than the %2 a registry "
+                                       "holds")
+                            .arg(names.size())
+                            .arg(kMaxKeyDepth));
+        for (const QString& name : names) {
+            if (name.size() > kMaxKeyNameLength)
+                return fail(QStringLiteral("a key name of %1 characters is longer than the %2 a "
+                                           "registry allows")
+                                .arg(name.size())
+                                .arg(kMaxKeyNameLength));
         }
         return true;
     }
@@ -119,6 +168,11 @@ private:
             if (!quoted) return false;
             name = *quoted;
         }
+        if (name.size() > kMaxValueNameLength)
+            return fail(QStringLiteral("a value name of %1 characters is longer than the %2 a "
+                                       "registry allows")
+                            .arg(name.size())
+                            .arg(kMaxValueNameLength));
         const QString rest = line.mid(pos).trimmed();
         if (!rest.startsWith(QLatin1Char('=')))
             return fail(QStringLiteral("expected = after the value name"));
@@ -221,7 +275,7 @@ private:
     std::optional<QString> withContinuationLines(QString text) {
         text = text.trimmed();
         while (text.endsWith(QLatin1Char('\\'))) {
-            if (m_index + 1 >= m_lines.size()) {
+            if (m_index + 1 >= m_file.lines.size()) {
                 fail(QStringLiteral("the file ends inside a continued line"));
                 return std::nullopt;
             }
@@ -253,7 +307,7 @@ private:
         return false;
     }
 
-    QList<QByteArray> m_lines;
+    FileLines m_file;
     QString m_fileName;
     qsizetype m_index = 0;
     qsizetype m_lineNumber = 1;
@@ -396,6 +450,13 @@ std::optional<QByteArray> exportRegistry(RegistryStore& store, const QString& ke
         text += *section;
     }
     return text.toUtf8();
+}
+
+QByteArray inRegistryEditorForm(const QByteArray& utf8File) {
+    QString text = QString::fromUtf8(utf8File);
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    return encoder(text);
 }
 
 std::optional<QString> keyPathBelowRoot(const QString& fullName, QString* error) {

@@ -9,8 +9,11 @@
 #include "platform/os/RegistryStore.h"
 
 // Registry files: the text form of keys and values below HKEY_LOCAL_MACHINE, read by an import
-// and written by an export of the registry store. UTF-8 text (an optional byte order mark),
-// LF or CRLF line ends, first line "Windows Registry Editor Version 5.00".
+// and written by an export of the registry store. UTF-8 text (an optional byte order mark) or,
+// as the registry editor writes them, UTF-16LE text after its byte order mark; LF or CRLF line
+// ends; first line "Windows Registry Editor Version 5.00". Names and depths beyond the limits of
+// the registry (key names of 255 characters, 512 levels of keys, value names of 16,383
+// characters, no NUL in a key name) make a file malformed.
 
 // One change a registry file asks for. Key paths are below HKEY_LOCAL_MACHINE.
 struct RegistryChange {
@@ -39,6 +42,10 @@ bool importRegistryFile(RegistryStore& store, const QString& fileName, QString* 
 // every key below it. No value when the key does not exist or the store cannot be read.
 std::optional<QByteArray> exportRegistry(RegistryStore& store, const QString& keyPath,
                                          QString* error = nullptr);
+
+// An exported file in the registry editor's own form: UTF-16LE with a byte order mark, CRLF line
+// ends.
+QByteArray inRegistryEditorForm(const QByteArray& utf8File);
 
 // The path below HKEY_LOCAL_MACHINE of a full key name such as
 // "HKEY_LOCAL_MACHINE\Software\Brellin\Tovira" (the short root name "HKLM" is taken too).

@@ -30,14 +30,15 @@ int importFile(const QString& fileName) {
     return 0;
 }
 
-int exportKey(const QString& fullKeyName) {
+int exportKey(const QString& fullKeyName, bool utf16) {
     QString error;
     const auto path = keyPathBelowRoot(fullKeyName, &error);
     if (!path) return failWith(error);
     const auto store = openStore(&error);
     if (!store) return failWith(error);
-    const auto text = exportRegistry(*store, *path, &error);
+    auto text = exportRegistry(*store, *path, &error);
     if (!text) return failWith(error);
+    if (utf16) text = inRegistryEditorForm(*text);
     QFile out;
     if (!out.open(stdout, QIODevice::WriteOnly) || out.write(*text) != text->size() || !out.flush())
         return failWith(
@@ -46,10 +47,11 @@ int exportKey(const QString& fullKeyName) {
 }
 
 int usage() {
-    QTextStream(stderr) << "usage: tovira-reg import FILE\n"
-                           "       tovira-reg export [KEY]   (KEY like "
+    QTextStream(stderr) << "usage: tovira-reg import FILE   (UTF-8, or UTF-16 as the registry "
+                           "editor writes it)\n"
+                           "       tovira-reg export [--utf16] [KEY]   (KEY like "
                            "HKEY_LOCAL_MACHINE\\Software\\Brellin\\Tovira; the whole store when "
-                           "omitted)\n";
+                           "omitted; UTF-8 unless --utf16 asks for the registry editor's form)\n";
     return kUsage;
 }
 
@@ -60,17 +62,21 @@ int main(int argc, char* argv[]) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Imports registry files into the registry store and exports the store as a registry file.");
-    parser.addPositionalArgument("import FILE", "Applies the registry file FILE to the store.",
+    parser.addPositionalArgument("import FILE",
+                                 "Applies the registry file FILE (UTF-8, or UTF-16 as the registry "
+                                 "editor writes it) to the store.",
                                  "import FILE |");
     parser.addPositionalArgument("export [KEY]",
                                  "Writes KEY (the whole store when omitted) as a registry file to "
                                  "the standard output.");
+    const QCommandLineOption utf16Option(
+        "utf16", "With export: writes the registry editor's form (UTF-16 with a byte order mark).");
+    parser.addOption(utf16Option);
     const QStringList arguments = processCommandLine(parser);
+    const bool utf16 = parser.isSet(utf16Option);
     const QString command = arguments.value(0);
-    if (command == QLatin1String("import") && arguments.size() == 2)
+    if (command == QLatin1String("import") && arguments.size() == 2 && !utf16)
         return importFile(arguments[1]);
-    if (command == QLatin1String("export") && arguments.size() <= 2)
-        return exportKey(arguments.size() == 2 ? arguments[1]
-                                               : QStringLiteral("HKEY_LOCAL_MACHINE"));
-    return usage();
+    if (command != QLatin1String("export") || arguments.size() > 2) return usage();
+    return exportKey(arguments.value(1, QStringLiteral("HKEY_LOCAL_MACHINE")), utf16);
 }

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "platform/data/SafeCopy.h"
+#include "platform/ui/BusyCursor.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/ProgramStart.h"
 #include "platform/ui/Twips.h"
@@ -106,11 +107,18 @@ void BackupDatabase::backUp() {
         showNoBackupPath();
         return;
     }
-    const velkin::AppSettings& settings = m_program.settings;
-    if (copyDatabaseFile(settings.toviraPath, settings.toviraBackupPath).ok)
+    // The window goes on painting while the copy waits for the database; the countdown is over.
+    m_timer2->setEnabled(false);
+    if (copyWithBusyCursor())
         showBackupComplete();
     else
         askToRetry();
+}
+
+bool BackupDatabase::copyWithBusyCursor() const {
+    const BusyCursor busy;
+    const velkin::AppSettings& settings = m_program.settings;
+    return copyDatabaseFile(settings.toviraPath, settings.toviraBackupPath).ok;
 }
 
 void BackupDatabase::showBackupComplete() {

@@ -28,6 +28,7 @@ private:
     void showNoBackupPath();
     void countDown();
     void backUp();
+    bool copyWithBusyCursor() const;
     void showBackupComplete();
     void showInsteadOfCountdown(const QString& text, double left, int width);
     void askToRetry();

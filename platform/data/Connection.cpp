@@ -7,6 +7,7 @@
 
 #include "platform/data/ConnectionString.h"
 #include "platform/data/DatabaseError.h"
+#include "platform/data/LockWait.h"
 #include "platform/os/Paths.h"
 
 namespace {
@@ -37,7 +38,7 @@ std::shared_ptr<sqlite3> openExisting(const QString& file, const QString& path) 
     if (status != SQLITE_OK)
         throw fileError(QStringLiteral("Could not open file '%1': %2")
                             .arg(path, QString::fromUtf8(sqlite3_errmsg(raw))));
-    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    waitForLocksHandlingEvents(raw, kBusyTimeoutMs);
     return db;
 }
 

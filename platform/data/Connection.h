@@ -10,7 +10,7 @@ struct sqlite3;
 // Every change is written to the file at once (no transaction is held open) and is on the disk
 // before the call that made it returns; the engine's rollback journal stays as the main program
 // keeps it, and a file busy in another program is waited for a few seconds before an operation
-// fails.
+// fails, while the program's windows go on painting (see LockWait.h).
 // Record sets and catalogs keep the database open while they live, also after close().
 class Connection {
 public:

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/data/LockWait.h"
 #include "platform/os/FileReplacement.h"
 #include "platform/os/Paths.h"
 
@@ -63,7 +64,7 @@ Cause openDatabase(const QString& path, int flags, const QString& what, Database
         database->reset();
         return QStringLiteral("%1 cannot be opened (%2)").arg(what, message);
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    waitForLocksHandlingEvents(db, kBusyTimeoutMs);
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace {
 
@@ -135,6 +136,39 @@ std::unique_ptr<RegistryStore> RegistryStore::open(const QString& file, QString*
     return store;
 }
 
+// A reader that may write leaves the store as tidy as a writer does (its write-ahead log is
+// folded back into the file and removed on closing). When the log's index cannot be made, for want
+// of room or of the right to write in the folder, the file alone holds every committed value,
+// unless a log with changes is left beside it, and is read as it stands.
+std::unique_ptr<RegistryStore> RegistryStore::openForReading(const QString& file, QString* error) {
+    const auto report = [&](const QString& reason) {
+        if (error) *error = QStringLiteral("cannot read registry store %1: %2").arg(file, reason);
+        return nullptr;
+    };
+    if (!QFileInfo(file).isFile()) return report(QStringLiteral("the file does not exist"));
+    auto store = openExisting(QFile::encodeName(file), SQLITE_OPEN_READWRITE);
+    if (store->hasCurrentSchema()) return store;
+    const QString reason = store->lastError();
+    if (QFileInfo(file + QStringLiteral("-wal")).size() > 0) return report(reason);
+    const QByteArray asItStands =
+        QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toEncoded() + "?immutable=1";
+    store = openExisting(asItStands, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    if (store->hasCurrentSchema()) return store;
+    return report(reason);
+}
+
+// Never creates the file; a failure to open is kept as the store's last error.
+std::unique_ptr<RegistryStore> RegistryStore::openExisting(const QByteArray& name, int flags) {
+    sqlite3* db = nullptr;
+    const int status = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
+    std::unique_ptr<RegistryStore> store(new RegistryStore(db));
+    if (status == SQLITE_OK)
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    else
+        store->fail(QString::fromUtf8(sqlite3_errmsg(db)));
+    return store;
+}
+
 RegistryStore::RegistryStore(sqlite3* db) : m_db(db) {}
 
 RegistryStore::~RegistryStore() { sqlite3_close_v2(m_db); }
@@ -161,6 +195,17 @@ bool RegistryStore::prepareForUse() {
         if (*current != 0) return fail(QStringLiteral("unknown store version %1").arg(*current));
         return execute(kSchema);
     });
+}
+
+// A store made by this version; false, with the reason, for any other, or when it could not be
+// opened or read.
+bool RegistryStore::hasCurrentSchema() {
+    if (!m_lastError.isEmpty()) return false;
+    Statement query(m_db, "PRAGMA user_version");
+    if (!query.nextRow()) return fail(query.error());
+    const qint64 version = query.integer(0);
+    return version == kSchemaVersion ||
+           fail(QStringLiteral("unknown store version %1").arg(version));
 }
 
 // Switching a new store to write-ahead logging does not wait for other processes that open it

@@ -53,6 +53,11 @@ class RegistryStore {
 public:
     // Opens (creating when missing) the store file. No value on failure, with the reason in error.
     static std::unique_ptr<RegistryStore> open(const QString& file, QString* error = nullptr);
+    // Opens an existing store for reading alone: nothing is written, so a full disk or a
+    // read-only folder does not keep the values from being read. Every change through it fails.
+    // No value when the file is missing or cannot be read.
+    static std::unique_ptr<RegistryStore> openForReading(const QString& file,
+                                                         QString* error = nullptr);
     ~RegistryStore();
     RegistryStore(const RegistryStore&) = delete;
     RegistryStore& operator=(const RegistryStore&) = delete;
@@ -89,7 +94,9 @@ public:
 
 private:
     explicit RegistryStore(sqlite3* db);
+    static std::unique_ptr<RegistryStore> openExisting(const QByteArray& name, int flags);
     bool prepareForUse();
+    bool hasCurrentSchema();
     bool useWriteAheadLog();
     bool execute(const char* sql);
     bool fail(const QString& reason);

@@ -58,6 +58,8 @@ QPushButton* addButton(QWidget* parent, const QString& name, const QString& capt
                        const QRect& twips, unsigned windowsColor) {
     auto* button = new QPushButton(caption, parent);
     placeControl(button, name, twips);
+    // Enter presses the button that has the focus, as Space does.
+    button->setAutoDefault(true);
     setBackgroundColor(button, windowsColor);
     return button;
 }

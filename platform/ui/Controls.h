@@ -31,7 +31,8 @@ void setWindowLook(QWidget* window, const QFont& font);
 // Gives a control its control name as object name, and its place.
 void placeControl(QWidget* control, const QString& name, const QRect& twips);
 
-// A graphical-style command button of the given colour, named after its control.
+// A graphical-style command button of the given colour, named after its control. While it has
+// the focus, Enter presses it.
 QPushButton* addButton(QWidget* parent, const QString& name, const QString& caption,
                        const QRect& twips, unsigned windowsColor = kSilver);
 QGroupBox* addFrame(QWidget* parent, const QString& name, const QString& caption,

@@ -4,9 +4,9 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
 
 #include "platform/os/Paths.h"
+#include "platform/ui/FontDialog.h"
 #include "platform/ui/WindowsColor.h"
 
 namespace {
@@ -27,15 +27,12 @@ QString qtFileFilter(const QString& filter) {
     return entries.join(";;");
 }
 
+// Qt's own font dialog takes whole sizes only and shows a face it has to substitute by the
+// substitute's name, so a font passed through it unchanged would come back changed.
 std::optional<FontChoice> QtDialogs::chooseFont(const FontChoice& initial) {
-    QFont font(initial.name);
-    if (initial.size > 0) font.setPointSizeF(initial.size);
-    font.setBold(initial.bold);
-    font.setItalic(initial.italic);
-    bool chosen = false;
-    const QFont result = QFontDialog::getFont(&chosen, font, QApplication::activeWindow());
-    if (!chosen) return std::nullopt;
-    return FontChoice{result.family(), result.pointSizeF(), result.bold(), result.italic()};
+    FontDialog dialog(initial, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.choice();
 }
 
 std::optional<std::uint32_t> QtDialogs::chooseColor(std::uint32_t initial) {

@@ -35,23 +35,15 @@ void ProgramWindow::setFixedDialogFrame(const QString& caption, double widthTwip
     }
 }
 
+// The default button takes Enter as the default one; were it auto-default too (as every command
+// button is made, see addButton), Qt would drop its default mark when it loses the focus.
 void ProgramWindow::setDefaultButton(QPushButton* button) {
     m_defaultButton = button;
     button->setDefault(true);
-    letFocusedButtonsTakeEnter();
+    button->setAutoDefault(false);
 }
 
-void ProgramWindow::setCancelButton(QPushButton* button) {
-    m_cancelButton = button;
-    letFocusedButtonsTakeEnter();
-}
-
-// The default button takes Enter as the default one; were it auto-default too, Qt would drop
-// its default mark when it loses the focus.
-void ProgramWindow::letFocusedButtonsTakeEnter() {
-    for (QPushButton* button : findChildren<QPushButton*>())
-        button->setAutoDefault(button != m_defaultButton);
-}
+void ProgramWindow::setCancelButton(QPushButton* button) { m_cancelButton = button; }
 
 QPushButton* ProgramWindow::buttonPressedBy(int key) const {
     switch (key) {

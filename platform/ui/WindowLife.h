@@ -31,8 +31,7 @@ protected:
     void setFixedDialogFrame(const QString& caption, double widthTwips, double heightTwips,
                              TaskbarButton taskbarButton = TaskbarButton::Hidden);
     // Default and cancel buttons, as in a dialog: Enter that no focused command button takes
-    // presses the default button, Escape the cancel button. Set them once the window's buttons
-    // are built: from then on a command button that has the focus takes Enter itself.
+    // presses the default button, Escape the cancel button.
     void setDefaultButton(QPushButton* button);
     void setCancelButton(QPushButton* button);
     // Runs when the window is unloaded, however that is caused.
@@ -42,7 +41,6 @@ protected:
     WindowLife& life() const { return m_life; }
 
 private:
-    void letFocusedButtonsTakeEnter();
     // The default button for Enter, the cancel button for Escape; null for other keys or when
     // the window has no such button.
     QPushButton* buttonPressedBy(int key) const;

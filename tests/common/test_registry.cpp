@@ -1,4 +1,5 @@
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -8,6 +9,7 @@
 
 #include "common/Registry.h"
 #include "platform/os/Paths.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestPlatform.h"
 
 namespace {
@@ -63,6 +65,16 @@ QString integrityOf(const QString& file) {
     sqlite3_finalize(check);
     sqlite3_close(db);
     return result;
+}
+
+// Runs work in a child that has no right to write in a read-only folder. Root writes
+// everywhere, so as root the child becomes the user nobody.
+int runWithoutRootRights(const std::function<int()>& work) {
+    constexpr uid_t kNobody = 65534;
+    return exitCodeOf(forkChild([&] {
+        if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) return 3;
+        return work();
+    }));
 }
 
 }  // namespace
@@ -216,6 +228,44 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), garbage);
         }
+    }
+
+    void storeIsReadWhereNothingCanBeWritten_data() {
+        QTest::addColumn<bool>("fullDisk");  // else a read-only folder
+        QTest::newRow("full disk") << true;
+        QTest::newRow("read-only folder") << false;
+    }
+
+    void storeIsReadWhereNothingCanBeWritten() {
+        QFETCH(bool, fullDisk);
+        QVERIFY(WriteRegistryString(kRoot, kDatabaseKey, "Tovira Backup Path", "D:\\b.mdb"));
+        constexpr int kUnreachable = 2;
+        const auto readButNotWrite = [] {
+            if (!QFileInfo(registryStorePath()).isReadable()) return kUnreachable;
+            const bool read =
+                ReadRegistryString(kRoot, kDatabaseKey, "Tovira Backup Path") == "D:\\b.mdb";
+            const bool refused = !WriteRegistryString(kRoot, kDatabaseKey, "Tovira Path", "x");
+            return read && refused ? 0 : 1;
+        };
+        int answer = 0;
+        if (fullDisk) {
+            answer = runWithFileSizeLimit(0, readButNotWrite);
+        } else {
+            // The store's folder, open to every user for reading alone.
+            const QString root = m_platform->root();
+            QFile::setPermissions(root, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                            QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+            answer = runWithoutRootRights(readButNotWrite);
+            QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        if (answer == kUnreachable) QSKIP("the temporary folder is closed to other users");
+        QCOMPARE(answer, 0);
+        QCOMPARE(ReadRegistryString(kRoot, kDatabaseKey, "Tovira Path"), OptionalText());
+    }
+
+    void readingAMissingStoreMakesNone() {
+        QCOMPARE(ReadRegistryString(kRoot, kProductKey, "Version Number"), OptionalText());
+        QCOMPARE(filesIn(m_platform->root()), QStringList());
     }
 
     void threeProgramsWritingAtOnceLoseNothing() {

@@ -60,12 +60,15 @@ private slots:
     void fontDialogSetsTheRow_data();
     void fontDialogSetsTheRow();
     void cancelledFontDialogChangesNothing();
+    void fontDialogUnchangedKeepsTheStoredFont_data();
+    void fontDialogUnchangedKeepsTheStoredFont();
     void colourDialogSetsTheRow_data();
     void colourDialogSetsTheRow();
     void saveWritesEveryValueAndAsksToClose_data();
     void saveWritesEveryValueAndAsksToClose();
     void snapshotTakesTheHeaderFromTheBoxes();
     void saveThatCannotWriteTheRegistrySaysSo();
+    void unwritableSnapshotIsToldBeforeTheQuestion();
     void keysCloseWithoutSaving_data();
     void keysCloseWithoutSaving();
     void letterheadNoticeFollowsTheCompanyLogo_data();
@@ -313,6 +316,57 @@ void TestInvoiceSetup::cancelledFontDialogChangesNothing() {
     QCOMPARE(control<QLineEdit>(editor, "CompanyPhoneFontStyle")->text(), QString("Italic"));
 }
 
+void TestInvoiceSetup::fontDialogUnchangedKeepsTheStoredFont_data() {
+    QTest::addColumn<QStringList>("storedFont");  // face, size, style
+    QTest::addColumn<QString>("initialName");
+    QTest::addColumn<double>("initialSize");
+    QTest::addColumn<bool>("initialBold");
+    QTest::addColumn<bool>("initialItalic");
+    QTest::addColumn<QStringList>("savedFont");
+    const QStringList substituted{"Verdana", "14.25", "Bold"};
+    QTest::newRow("substituted face")
+        << substituted << "Verdana" << 14.25 << true << false << substituted;
+    // "Regular" shows bold in the sample box, yet the dialog starts regular.
+    const QStringList installed{"Liberation Serif", "12", "Regular"};
+    QTest::newRow("installed face")
+        << installed << "Liberation Serif" << 12.0 << false << false << installed;
+    // Nothing stored: the dialog starts from the sample box, and OK stores what it showed.
+    QTest::newRow("empty setting") << QStringList{"", "", ""} << "Verdana" << 20.0 << true << false
+                                   << QStringList{"Verdana", "20", "Bold"};
+    const QStringList halfPoint{"DejaVu Sans", "10.5", "Italic"};
+    QTest::newRow("10.5 points") << halfPoint << "DejaVu Sans" << 10.5 << false << true
+                                 << halfPoint;
+}
+
+// The dialog starts from the stored font; OK without a change stores it as it was.
+void TestInvoiceSetup::fontDialogUnchangedKeepsTheStoredFont() {
+    QFETCH(QStringList, storedFont);
+    QFETCH(QString, initialName);
+    QFETCH(double, initialSize);
+    QFETCH(bool, initialBold);
+    QFETCH(bool, initialItalic);
+    QFETCH(QStringList, savedFont);
+    const QStringList names{"Company Name Font", "Company Name Font Size",
+                            "Company Name Font Style"};
+    OskaroFixture f;
+    for (int i = 0; i < names.size(); ++i)
+        setSetting(kInvoiceParametersWriteKey, names[i], storedFont[i]);
+    InvoiceSetup* editor = openInvoiceSetup(f);
+    const FontChoice initial{initialName, initialSize, initialBold, initialItalic};
+    f.dialogs.fonts.append(initial);  // OK on the dialog as it was shown
+    child<QPushButton>(editor, "cmdCompanyNameFont")->click();
+    QCOMPARE(f.dialogs.fontRequests.size(), 1);
+    const FontChoice shown = f.dialogs.fontRequests.first();
+    QCOMPARE(shown.name, initial.name);
+    QCOMPARE(shown.size, initial.size);
+    QCOMPARE(shown.bold, initial.bold);
+    QCOMPARE(shown.italic, initial.italic);
+
+    f.messages.queueAnswer(MessageAnswer::No);
+    child<QPushButton>(editor, "cmdUpdateReg")->click();
+    for (int i = 0; i < names.size(); ++i) QCOMPARE(stored(names[i]), savedFont[i]);
+}
+
 void TestInvoiceSetup::colourDialogSetsTheRow_data() {
     QTest::addColumn<QString>("storedColor");
     QTest::addColumn<std::optional<std::uint32_t>>("chosen");
@@ -456,6 +510,22 @@ void TestInvoiceSetup::saveThatCannotWriteTheRegistrySaysSo() {
     QVERIFY(!QFile::exists(SettingsSnapshot::filePath()));
     QCOMPARE(f.program.windows.find("InvoiceSetup"), editor);
     QCOMPARE(control<QLineEdit>(editor, "CompanyName")->text(), QString("Unsaved Name"));
+}
+
+void TestInvoiceSetup::unwritableSnapshotIsToldBeforeTheQuestion() {
+    OskaroFixture f;
+    QVERIFY(QDir().mkpath(SettingsSnapshot::filePath()));  // a folder where the file belongs
+    InvoiceSetup* editor = openInvoiceSetup(f);
+    child<QLineEdit>(editor, "CompanyName")->setText("Saved Name");
+    f.messages.queueAnswer(MessageAnswer::No);
+    child<QPushButton>(editor, "cmdUpdateReg")->click();
+
+    QCOMPARE(readSetting(kInvoiceParametersKey, "Company Name"), QString("Saved Name"));
+    QCOMPARE(f.messages.shown().size(), 2);
+    QCOMPARE(f.messages.shown().first().icon, MessageIcon::Exclamation);
+    QVERIFY2(f.messages.shown().first().text.contains("Tovira.ini"),
+             qPrintable(f.messages.shown().first().text));
+    QCOMPARE(f.messages.last().title, QString("Registry Update Complete"));
 }
 
 void TestInvoiceSetup::keysCloseWithoutSaving_data() {

@@ -12,6 +12,7 @@
 #include "oskaro/InvoiceSetup.h"
 #include "oskaro/LogoSetup.h"
 #include "tests/oskaro/OskaroFixture.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -77,9 +78,11 @@ private slots:
     void selectThatCannotPlaceThePictureChangesNothing_data();
     void selectThatCannotPlaceThePictureChangesNothing();
     void selectThatCannotWriteTheRegistrySaysSo();
+    void selectOnAFullDiskKeepsTheOldPictureWhole();
     void removeLetterhead_data();
     void removeLetterhead();
     void closeReturnsToTheHeaderEditor();
+    void enterOnAFocusedButtonPressesIt();
     void selectCloseThenSaveKeepsTheLetterhead();
     void helpOpensItsTopic();
 };
@@ -402,6 +405,30 @@ void TestLogoSetup::selectThatCannotWriteTheRegistrySaysSo() {
     QVERIFY(!noticeShown(f));
 }
 
+void TestLogoSetup::selectOnAFullDiskKeepsTheOldPictureWhole() {
+    OskaroFixture f;
+    Installation installation(f);
+    const QString placed = installation.letterheadFolder() + "/logo.bmp";
+    const QString old = makePicture(placed, 20, 10);
+    setSetting(kInvoiceParametersWriteKey, "Company Logo", installation.storedPath("logo.bmp"));
+    const QByteArray oldBytes = fileBytes(old);
+    const QString source = makePicture(f.platform.path("logo.bmp"), 200, 50);
+    LogoSetup* window = openOverHeaderEditor(f);
+    f.dialogs.files.append(FileChoice{source, "logo.bmp"});
+
+    const int told = runWithFileSizeLimit(4096, [&] {
+        child<QPushButton>(window, "cmdSelectLogo")->click();
+        return f.messages.shown().size() == 1 &&
+                       f.messages.last().title == "Letterhead Not Changed" &&
+                       f.messages.last().text.contains("File too large")
+                   ? 0
+                   : 1;
+    });
+    QCOMPARE(told, 0);
+    QCOMPARE(fileBytes(placed), oldBytes);
+    QCOMPARE(filesIn(installation.letterheadFolder()), QStringList{"logo.bmp"});
+}
+
 void TestLogoSetup::removeLetterhead_data() {
     QTest::addColumn<QString>("companyLogo");
     QTest::addColumn<bool>("asked");
@@ -478,6 +505,17 @@ void TestLogoSetup::closeReturnsToTheHeaderEditor() {
     processDeferredDeletes();
     QVERIFY(f.program.windows.isLoaded("InvoiceSetup"));
     QVERIFY(!f.ended);
+}
+
+void TestLogoSetup::enterOnAFocusedButtonPressesIt() {
+    OskaroFixture f;
+    LogoSetup* window = openOverHeaderEditor(f);
+    auto* close = child<QPushButton>(window, "cmdClose");
+    close->setFocus();
+    QTest::keyClick(close, Qt::Key_Enter);
+    processDeferredDeletes();
+    QVERIFY(!f.program.windows.isLoaded("LogoSetup"));
+    QVERIFY(f.program.windows.isLoaded("InvoiceSetup"));
 }
 
 void TestLogoSetup::selectCloseThenSaveKeepsTheLetterhead() {

@@ -1,11 +1,13 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "oskaro/LookupListEditor.h"
@@ -125,8 +127,11 @@ private slots:
     void databaseThatCannotBeUsedIsNamedAndNothingIsLost_data();
     void databaseThatCannotBeUsedIsNamedAndNothingIsLost();
     void lockedDatabaseKeepsTheTypedEntry();
+    void lockedDatabaseIsWaitedForWhileTheWindowsLive();
     void exitAndCloseBoxBringBackTheControlPanel_data();
     void exitAndCloseBoxBringBackTheControlPanel();
+    void enterOnAFocusedButtonPressesIt_data() { rowPerWindow(); }
+    void enterOnAFocusedButtonPressesIt();
 };
 
 void TestLookupListEditor::looksAsLaidOut_data() {
@@ -377,10 +382,8 @@ void TestLookupListEditor::databaseThatCannotBeUsedIsNamedAndNothingIsLost() {
 void TestLookupListEditor::lockedDatabaseKeepsTheTypedEntry() {
     ListEditorFixture t("ManufacturersEditor");
     QWidget* editor = t.open();
-    sqlite3* otherWorkstation = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(t.path).constData(), &otherWorkstation), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(otherWorkstation, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
-             SQLITE_OK);
+    sqlite3* otherWorkstation = lockedByAnotherWorkstation(t.path);
+    QVERIFY(otherWorkstation);
     add(editor, "Kept");
     sqlite3_exec(otherWorkstation, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(otherWorkstation);
@@ -388,6 +391,29 @@ void TestLookupListEditor::lockedDatabaseKeepsTheTypedEntry() {
     QCOMPARE(control<QLineEdit>(editor, "NewItem")->text(), QString("Kept"));
     click(editor, "Command1");
     QCOMPARE(t.stored(), QStringList({"Kept"}));
+}
+
+// While the list waits for the database, events go on: a timer of the program runs (and here
+// lets the other workstation finish), under the busy cursor.
+void TestLookupListEditor::lockedDatabaseIsWaitedForWhileTheWindowsLive() {
+    ListEditorFixture t("ManufacturersEditor");
+    QWidget* editor = t.open();
+    sqlite3* otherWorkstation = lockedByAnotherWorkstation(t.path);
+    QVERIFY(otherWorkstation);
+    std::optional<Qt::CursorShape> cursorWhileWaiting;
+    QTimer::singleShot(300, [&] {
+        if (const QCursor* cursor = QGuiApplication::overrideCursor())
+            cursorWhileWaiting = cursor->shape();
+        sqlite3_exec(otherWorkstation, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    add(editor, "Kept");
+    sqlite3_close(otherWorkstation);
+
+    QCOMPARE(cursorWhileWaiting, std::optional(Qt::WaitCursor));
+    QVERIFY(t.f.messages.shown().isEmpty());
+    QCOMPARE(t.stored(), QStringList({"Kept"}));
+    QCOMPARE(listed(editor), QStringList({"Kept"}));
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 void TestLookupListEditor::exitAndCloseBoxBringBackTheControlPanel_data() {
@@ -412,6 +438,17 @@ void TestLookupListEditor::exitAndCloseBoxBringBackTheControlPanel() {
     QVERIFY(!t.f.program.windows.isLoaded(window));
     QVERIFY(t.f.window<SetupSwitchboard>("SetupSwitchboard"));
     QVERIFY(!t.f.ended);
+}
+
+void TestLookupListEditor::enterOnAFocusedButtonPressesIt() {
+    QFETCH(QString, window);
+    ListEditorFixture t(window);
+    auto* exit = t.open()->findChild<QPushButton*>("Command3");
+    exit->setFocus();
+    QTest::keyClick(exit, Qt::Key_Return);
+    processDeferredDeletes();
+    QVERIFY(!t.f.program.windows.isLoaded(window));
+    QVERIFY(t.f.window<SetupSwitchboard>("SetupSwitchboard"));
 }
 
 QTEST_MAIN(TestLookupListEditor)

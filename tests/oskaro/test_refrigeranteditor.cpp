@@ -140,6 +140,7 @@ private slots:
     void missingDatabaseIsNamedAndTheEntryKept();
     void exitAndCloseBoxBringBackTheControlPanel_data();
     void exitAndCloseBoxBringBackTheControlPanel();
+    void enterOnAFocusedButtonPressesIt();
 };
 
 void TestRefrigerantEditor::looksAsLaidOut() {
@@ -488,6 +489,16 @@ void TestRefrigerantEditor::exitAndCloseBoxBringBackTheControlPanel() {
         editor->close();
     else
         click(editor, "Command3");
+    processDeferredDeletes();
+    QVERIFY(!t.f.program.windows.isLoaded(RefrigerantEditor::kWindowName));
+    QVERIFY(t.f.window<SetupSwitchboard>("SetupSwitchboard"));
+}
+
+void TestRefrigerantEditor::enterOnAFocusedButtonPressesIt() {
+    RefrigerantFixture t;
+    auto* exit = t.open()->findChild<QPushButton*>("Command3");
+    exit->setFocus();
+    QTest::keyClick(exit, Qt::Key_Return);
     processDeferredDeletes();
     QVERIFY(!t.f.program.windows.isLoaded(RefrigerantEditor::kWindowName));
     QVERIFY(t.f.window<SetupSwitchboard>("SetupSwitchboard"));

@@ -8,6 +8,7 @@
 #include "common/SettingsKeys.h"
 #include "oskaro/AppSettings.h"
 #include "oskaro/SettingsSnapshot.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestPlatform.h"
 
 namespace {
@@ -84,6 +85,7 @@ private slots:
     void snapshotWritersDiffer();
     void snapshotReplacesTheFileAndLivesInTheWindowsFolder();
     void snapshotThatCannotBeWrittenSaysWhy();
+    void snapshotOnAFullDiskKeepsTheOldFileWhole();
 };
 
 void TestSettings::loadWithoutProductKeyLeavesEverythingEmpty() {
@@ -253,6 +255,24 @@ void TestSettings::snapshotThatCannotBeWrittenSaysWhy() {
     QVERIFY(!SettingsSnapshot(AppSettings{}).write(&error));
     QVERIFY(!error.isEmpty());
     qunsetenv("WinDir");
+}
+
+void TestSettings::snapshotOnAFullDiskKeepsTheOldFileWhole() {
+    TestPlatform platform;
+    QVERIFY(SettingsSnapshot(AppSettings{}).write(nullptr));
+    const QByteArray old = fileBytes(SettingsSnapshot::filePath());
+    QVERIFY(seedSettings());
+    AppSettings settings;
+    LoadSettings(settings);
+
+    const int failedWithCause = runWithFileSizeLimit(old.size(), [&] {
+        QString error;
+        return !SettingsSnapshot(settings).write(&error) && error.contains("File too large") ? 0
+                                                                                             : 1;
+    });
+    QCOMPARE(failedWithCause, 0);
+    QCOMPARE(fileBytes(SettingsSnapshot::filePath()), old);
+    QCOMPARE(filesIn(platform.path("Windows/System32")), QStringList{"Tovira.ini"});
 }
 
 QTEST_MAIN(TestSettings)

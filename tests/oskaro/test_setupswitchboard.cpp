@@ -24,6 +24,7 @@ private slots:
     void openToviraAsksThenStartsTheMainProgram();
     void openToviraThatCannotStartSaysSoAndStays();
     void exitSetupEndsEveryWindowAtOnce();
+    void enterOnAFocusedButtonPressesIt();
     void closeBoxEndsOskaroUnlessUpdatesIsOpen();
     void loadReadsTheSettingsAfresh();
     void helpTopicGoesToTheHelpViewer_data();
@@ -226,6 +227,16 @@ void TestSetupSwitchboard::exitSetupEndsEveryWindowAtOnce() {
     QVERIFY(f.ended);
     QVERIFY(!f.program.windows.isLoaded("UpdateOptions"));
     QVERIFY(!f.program.windows.isLoaded("SetupSwitchboard"));
+}
+
+void TestSetupSwitchboard::enterOnAFocusedButtonPressesIt() {
+    OskaroFixture f;
+    f.program.showSetupSwitchboard();
+    QPushButton* exit = button(f.program.windows.find("SetupSwitchboard"), "cmdExitSetup");
+    exit->setFocus();
+    QTest::keyClick(exit, Qt::Key_Return);
+    processDeferredDeletes();
+    QVERIFY(f.ended);
 }
 
 void TestSetupSwitchboard::closeBoxEndsOskaroUnlessUpdatesIsOpen() {

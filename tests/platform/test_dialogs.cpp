@@ -6,12 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QFontDialog>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FontDialog.h"
 #include "tests/support/TestPlatform.h"
 
 namespace {
@@ -51,6 +51,28 @@ ShownFileDialog readFileDialog(QFileDialog* dialog) {
             dialog->acceptMode() == QFileDialog::AcceptSave};
 }
 
+// The font dialog's face, style and size boxes.
+const char* const kFontBoxes[] = {"FontName", "FontStyle", "FontSize"};
+
+QStringList fontBoxTexts(FontDialog* dialog) {
+    QStringList texts;
+    for (const char* name : kFontBoxes) texts << dialog->findChild<QComboBox*>(name)->currentText();
+    return texts;
+}
+
+// As the user picks a face and a style and types a size.
+void setFontBoxTexts(FontDialog* dialog, const QStringList& texts) {
+    for (int box = 0; box < texts.size(); ++box) {
+        auto* combo = dialog->findChild<QComboBox*>(kFontBoxes[box]);
+        if (combo->isEditable()) {
+            combo->lineEdit()->clear();
+            QTest::keyClicks(combo->lineEdit(), texts[box]);
+        } else {
+            combo->setCurrentText(texts[box]);
+        }
+    }
+}
+
 }  // namespace
 
 class TestDialogs : public QObject {
@@ -62,6 +84,8 @@ private slots:
     void fileDialogShowsTheRequestAndReturnsTheChoice();
     void fontAndColourDialogsReturnTheChoice();
     void cancelledDialogReturnsNothing();
+    void fontDialogKeepsWhatTheUserLeavesAlone_data();
+    void fontDialogKeepsWhatTheUserLeavesAlone();
 };
 
 void TestDialogs::fileFilterForQt_data() {
@@ -173,19 +197,14 @@ void TestDialogs::fileDialogShowsTheRequestAndReturnsTheChoice() {
 
 void TestDialogs::fontAndColourDialogsReturnTheChoice() {
     QtDialogs dialogs;
-    QFont shownFont;
-    whenShown<QFontDialog>([&shownFont](QFontDialog* dialog) {
-        shownFont = dialog->currentFont();
-        QFont font("DejaVu Serif");
-        font.setPointSize(14);
-        font.setItalic(true);
-        dialog->setCurrentFont(font);
+    QStringList shownFont;
+    whenShown<FontDialog>([&shownFont](FontDialog* dialog) {
+        shownFont = fontBoxTexts(dialog);
+        setFontBoxTexts(dialog, {"DejaVu Serif", "Italic", "14"});
         dialog->accept();
     });
     const auto font = dialogs.chooseFont({"DejaVu Sans", 12, true, false});
-    QCOMPARE(shownFont.family(), QString("DejaVu Sans"));
-    QCOMPARE(shownFont.pointSizeF(), 12.0);
-    QVERIFY(shownFont.bold());
+    QCOMPARE(shownFont, QStringList({"DejaVu Sans", "Bold", "12"}));
     QVERIFY(font);
     QCOMPARE(font->name, QString("DejaVu Serif"));
     QCOMPARE(font->size, 14.0);
@@ -204,7 +223,7 @@ void TestDialogs::fontAndColourDialogsReturnTheChoice() {
 
 void TestDialogs::cancelledDialogReturnsNothing() {
     QtDialogs dialogs;
-    whenShown<QFontDialog>([](QFontDialog* dialog) { dialog->reject(); });
+    whenShown<FontDialog>([](FontDialog* dialog) { dialog->reject(); });
     QVERIFY(!dialogs.chooseFont({"DejaVu Sans", 10, false, false}));
     whenShown<QColorDialog>([](QColorDialog* dialog) { dialog->reject(); });
     QVERIFY(!dialogs.chooseColor(0x00FF00));
@@ -214,6 +233,48 @@ void TestDialogs::cancelledDialogReturnsNothing() {
     whenShown<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
     QVERIFY(
         !dialogs.chooseOpenFile({"Open", "Image Files|*.bmp", QDir::tempPath(), "", "", false}));
+}
+
+void TestDialogs::fontDialogKeepsWhatTheUserLeavesAlone_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("size");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::addColumn<QString>("typedSize");  // empty: the size is left alone
+    QTest::addColumn<double>("chosenSize");
+    // Verdana is drawn with a substitute on this machine.
+    QTest::newRow("substituted face") << "Verdana" << 14.25 << true << false << "" << 14.25;
+    QTest::newRow("installed face") << "Liberation Serif" << 12.0 << false << true << "" << 12.0;
+    QTest::newRow("10.5 typed") << "DejaVu Sans" << 12.0 << false << false << "10.5" << 10.5;
+}
+
+// Whatever the dialog looks like, it shows the face and the size as given, and OK returns what
+// the user did not change as it came.
+void TestDialogs::fontDialogKeepsWhatTheUserLeavesAlone() {
+    QFETCH(QString, name);
+    QFETCH(double, size);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    QFETCH(QString, typedSize);
+    QFETCH(double, chosenSize);
+    QStringList shown;
+    whenShown<QDialog>([&](QDialog* dialog) {
+        for (QLineEdit* box : dialog->findChildren<QLineEdit*>()) {
+            shown << box->text();
+            if (box->text() != QString::number(size) || typedSize.isEmpty()) continue;
+            box->selectAll();
+            QTest::keyClicks(box, typedSize);
+        }
+        dialog->accept();
+    });
+    const auto font = QtDialogs().chooseFont({name, size, bold, italic});
+    QVERIFY2(shown.contains(name) && shown.contains(QString::number(size)),
+             qPrintable(shown.join(" | ")));
+    QVERIFY(font);
+    QCOMPARE(font->name, name);
+    QCOMPARE(font->size, chosenSize);
+    QCOMPARE(font->bold, bold);
+    QCOMPARE(font->italic, italic);
 }
 
 QTEST_MAIN(TestDialogs)

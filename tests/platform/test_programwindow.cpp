@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "platform/ui/Controls.h"
 #include "platform/ui/WindowLife.h"
 
 namespace {
@@ -23,8 +24,7 @@ public:
 
 private:
     void addRecordedButton(QWidget* parent, const QString& name) {
-        auto* added = new QPushButton(name, parent);
-        added->setObjectName(name);
+        QPushButton* added = addButton(parent, name, name, {});
         connect(added, &QPushButton::clicked, this, [this, name] { pressed.append(name); });
     }
 };
@@ -61,6 +61,10 @@ void TestProgramWindow::keysPressTheirButtons_data() {
         << true << false << "Framed" << int(Qt::Key_Enter) << QStringList{"Framed"};
     QTest::newRow("Escape on another button")
         << true << true << "Save" << int(Qt::Key_Escape) << QStringList{"Cancel"};
+    QTest::newRow("Return on a button of a window without default or cancel button")
+        << false << false << "Save" << int(Qt::Key_Return) << QStringList{"Save"};
+    QTest::newRow("keypad Enter on a framed button, no default button")
+        << false << false << "Framed" << int(Qt::Key_Enter) << QStringList{"Framed"};
     QTest::newRow("Return without a default button")
         << false << true << "Box" << int(Qt::Key_Return) << none;
     QTest::newRow("Escape without a cancel button")

@@ -36,3 +36,14 @@ QStringList queryTexts(const QString& path, const QString& sql, int column) {
 }
 
 QString sqlText(const QString& text) { return "'" + QString(text).replace("'", "''") + "'"; }
+
+sqlite3* lockedByAnotherWorkstation(const QString& path, const QString& change) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, change.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK)
+        return db;
+    sqlite3_close(db);
+    return nullptr;
+}

@@ -13,3 +13,7 @@ QStringList queryTexts(const QString& path, const QString& sql, int column = 0);
 QStringList queryTexts(sqlite3* db, const QString& sql, int column = 0);
 // A text as an SQL literal, for statements a test writes itself.
 QString sqlText(const QString& text);
+// Another workstation in the middle of a change: a connection to the database file holding its
+// exclusive lock, with the change made, until the test commits, rolls back or closes it. Null
+// when the lock cannot be taken.
+sqlite3* lockedByAnotherWorkstation(const QString& path, const QString& change = QString());

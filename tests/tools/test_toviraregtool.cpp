@@ -149,6 +149,27 @@ private slots:
             << valid + "[-HKEY_LOCAL_MACHINE\\Software\\Old]\n\"Name\"=\"x\"\n"
             << 6 << "outside a [key]";
         QTest::newRow("not UTF-8") << valid + "\n\"Name\"=\"Caf\xe9\"\n" << 6 << "UTF-8";
+        // Beyond the limits of the registry.
+        const QByteArray software = "[HKEY_LOCAL_MACHINE\\Software\\";
+        QTest::newRow("key name of 256 characters")
+            << valid + software + QByteArray(256, 'k') + "]\n"
+            << 5 << "256 characters";
+        QTest::newRow("key 513 levels deep")
+            << valid + "[HKEY_LOCAL_MACHINE" + QByteArray("\\k").repeated(513) + "]\n"
+            << 5 << "513 levels";
+        QTest::newRow("key 20000 levels deep")
+            << valid + "\n[HKEY_LOCAL_MACHINE" + QByteArray("\\k").repeated(20000) + "]\n"
+            << 6 << "20000 levels";
+        QTest::newRow("value name of 16384 characters")
+            << valid + "\"" + QByteArray(16384, 'v') + "\"=\"x\"\n"
+            << 5 << "16384 characters";
+        QTest::newRow("NUL in a key name")
+            << valid + software + QByteArray("A\0B]\n", 4) << 5 << "NUL";
+        QTest::newRow("NUL in the name of a key to delete")
+            << valid + "[-HKEY_LOCAL_MACHINE\\Software\\" + QByteArray("A\0B]\n", 4) << 5 << "NUL";
+        QTest::newRow("UTF-8 cut in a character") << valid + "; Caf\xc3\n" << 5 << "UTF-8";
+        QTest::newRow("UTF-16 cut in a character")
+            << fileBytes(fixturePath("reg/tovira-utf16.reg")) + "[" << 36 << "UTF-16LE";
     }
 
     void malformedFileChangesNothing() {
@@ -166,6 +187,28 @@ private slots:
                  qPrintable(run.errors));
         QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
         QCOMPARE(storeContents(), before);
+    }
+
+    void registryEditorsFormImportsAndExports() {
+        QCOMPARE(runTool({"import", fixturePath("reg/tovira-utf16.reg")}).exitCode, 0);
+        const ToolRun exported = runTool({"export"});
+        QCOMPARE(exported.exitCode, 0);
+        QCOMPARE(exported.output, fileBytes(fixturePath("reg/tovira-exported.reg")));
+        const ToolRun exportedUtf16 = runTool({"export", "--utf16"});
+        QCOMPARE(exportedUtf16.exitCode, 0);
+        QCOMPARE(exportedUtf16.output, fileBytes(fixturePath("reg/tovira-exported-utf16.reg")));
+    }
+
+    void namesAtTheRegistryLimitsAreKept() {
+        const QString deepKey = QString("k\\").repeated(511) + QString(255, 'n');
+        const QString valueName(16383, 'v');
+        const QString file = m_platform->path("limits.reg");
+        writeFile(file, QString("Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\" +
+                                deepKey + "]\n\"" + valueName + "\"=\"at the limits\"\n")
+                            .toUtf8());
+        const ToolRun run = runTool({"import", file});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        QCOMPARE(ReadRegistryString(RootKey::LocalMachine, deepKey, valueName), "at the limits");
     }
 
     void failingCommandsSayWhy_data() {

@@ -2,12 +2,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "common/SettingsKeys.h"
 #include "platform/ui/Twips.h"
+#include "tests/support/TestDatabase.h"
 #include "tests/support/WindowProbe.h"
 #include "tests/velkin/VelkinFixture.h"
 
@@ -85,9 +88,11 @@ private slots:
     void failedCopyAsksThenCountsDownAgainOrEnds_data();
     void failedCopyAsksThenCountsDownAgainOrEnds();
     void sourceInUseIsCopiedOnceItIsFree();
+    void lockedSourceIsWaitedForWhileTheWindowLives();
     void settingsChangedDuringTheCountdownAreUsed();
     void cancelDuringTheCountdownEndsWithoutCopying_data();
     void cancelDuringTheCountdownEndsWithoutCopying();
+    void enterOnAFocusedButtonPressesIt();
     void openOskaroStartsItAndEnds();
     void oskaroThatCannotStartIsNamedAndVelkinStays();
 };
@@ -293,12 +298,9 @@ void TestBackupDatabase::sourceInUseIsCopiedOnceItIsFree() {
     f.setPaths(install.applicationPath, install.database, install.backup);
 
     // Another workstation holds the database while it writes to it.
-    sqlite3* other = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(install.database).constData(), &other), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(other, "INSERT INTO WarrantyTypeTBL VALUES('Lifetime')", nullptr, nullptr,
-                          nullptr),
-             SQLITE_OK);
+    sqlite3* other = lockedByAnotherWorkstation(install.database,
+                                                "INSERT INTO WarrantyTypeTBL VALUES('Lifetime')");
+    QVERIFY(other);
     // It commits and closes while the second question is open.
     f.messages.whileShown = [&f, &other](const Message&) {
         if (f.messages.shown().size() != 1) return;
@@ -327,6 +329,36 @@ void TestBackupDatabase::sourceInUseIsCopiedOnceItIsFree() {
     QCOMPARE(fileBytes(install.backup), fileBytes(install.database));
     QVERIFY(fileBytes(install.backup).contains("Lifetime"));
     if (other) sqlite3_close(other);
+}
+
+// While the copy waits for the database, events go on: a timer runs (and here lets the other
+// workstation commit), under the busy cursor; the countdown, run out, does not tick on.
+void TestBackupDatabase::lockedSourceIsWaitedForWhileTheWindowLives() {
+    VelkinFixture f;
+    Installation install(f);
+    f.setPaths(install.applicationPath, install.database, install.backup);
+    sqlite3* other = lockedByAnotherWorkstation(install.database,
+                                                "INSERT INTO WarrantyTypeTBL VALUES('Lifetime')");
+    QVERIFY(other);
+    BackupDatabase* w = f.open();
+    f.timers.advance(10000);
+    std::optional<Qt::CursorShape> cursorWhileWaiting;
+    bool countingDownWhileWaiting = true;
+    QTimer::singleShot(300, [&] {
+        if (const QCursor* cursor = QGuiApplication::overrideCursor())
+            cursorWhileWaiting = cursor->shape();
+        countingDownWhileWaiting = f.timer("Timer2")->isEnabled();
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    f.timers.advance(50);
+    sqlite3_close(other);
+
+    QCOMPARE(cursorWhileWaiting, std::optional(Qt::WaitCursor));
+    QVERIFY(!countingDownWhileWaiting);
+    QVERIFY(f.messages.shown().isEmpty());
+    QCOMPARE(label(w, "Label1")->text(), QString("Backup Complete"));
+    QVERIFY(fileBytes(install.backup).contains("Lifetime"));
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 void TestBackupDatabase::settingsChangedDuringTheCountdownAreUsed() {
@@ -374,6 +406,16 @@ void TestBackupDatabase::cancelDuringTheCountdownEndsWithoutCopying() {
     QVERIFY(!f.window());
     QCOMPARE(fileBytes(install.backup), install.oldBackup);
     QVERIFY(f.messages.shown().isEmpty());
+}
+
+void TestBackupDatabase::enterOnAFocusedButtonPressesIt() {
+    VelkinFixture f;
+    Installation install(f);
+    f.setPaths(install.applicationPath, install.database, install.backup);
+    QPushButton* cancel = button(f.open(), "Command1");
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Return);
+    QVERIFY(f.ended);
 }
 
 void TestBackupDatabase::openOskaroStartsItAndEnds() {
