@@ -354,7 +354,7 @@ void TestInvoiceSetup::fontDialogUnchangedKeepsTheStoredFont() {
     InvoiceSetup* editor = openInvoiceSetup(f);
     const FontChoice initial{initialName, initialSize, initialBold, initialItalic};
     f.dialogs.fonts.append(initial);  // OK on the dialog as it was shown
-    child<QPushButton>(editor, "cmdCompanyNameFont")->click();
+    control<QPushButton>(editor, "cmdCompanyNameFont")->click();
     QCOMPARE(f.dialogs.fontRequests.size(), 1);
     const FontChoice shown = f.dialogs.fontRequests.first();
     QCOMPARE(shown.name, initial.name);
@@ -363,7 +363,7 @@ void TestInvoiceSetup::fontDialogUnchangedKeepsTheStoredFont() {
     QCOMPARE(shown.italic, initial.italic);
 
     f.messages.queueAnswer(MessageAnswer::No);
-    child<QPushButton>(editor, "cmdUpdateReg")->click();
+    control<QPushButton>(editor, "cmdUpdateReg")->click();
     for (int i = 0; i < names.size(); ++i) QCOMPARE(stored(names[i]), savedFont[i]);
 }
 
@@ -516,9 +516,9 @@ void TestInvoiceSetup::unwritableSnapshotIsToldBeforeTheQuestion() {
     OskaroFixture f;
     QVERIFY(QDir().mkpath(SettingsSnapshot::filePath()));  // a folder where the file belongs
     InvoiceSetup* editor = openInvoiceSetup(f);
-    child<QLineEdit>(editor, "CompanyName")->setText("Saved Name");
+    control<QLineEdit>(editor, "CompanyName")->setText("Saved Name");
     f.messages.queueAnswer(MessageAnswer::No);
-    child<QPushButton>(editor, "cmdUpdateReg")->click();
+    control<QPushButton>(editor, "cmdUpdateReg")->click();
 
     QCOMPARE(readSetting(kInvoiceParametersKey, "Company Name"), QString("Saved Name"));
     QCOMPARE(f.messages.shown().size(), 2);

@@ -417,7 +417,7 @@ void TestLogoSetup::selectOnAFullDiskKeepsTheOldPictureWhole() {
     f.dialogs.files.append(FileChoice{source, "logo.bmp"});
 
     const int told = runWithFileSizeLimit(4096, [&] {
-        child<QPushButton>(window, "cmdSelectLogo")->click();
+        control<QPushButton>(window, "cmdSelectLogo")->click();
         return f.messages.shown().size() == 1 &&
                        f.messages.last().title == "Letterhead Not Changed" &&
                        f.messages.last().text.contains("File too large")
@@ -510,7 +510,7 @@ void TestLogoSetup::closeReturnsToTheHeaderEditor() {
 void TestLogoSetup::enterOnAFocusedButtonPressesIt() {
     OskaroFixture f;
     LogoSetup* window = openOverHeaderEditor(f);
-    auto* close = child<QPushButton>(window, "cmdClose");
+    auto* close = control<QPushButton>(window, "cmdClose");
     close->setFocus();
     QTest::keyClick(close, Qt::Key_Enter);
     processDeferredDeletes();

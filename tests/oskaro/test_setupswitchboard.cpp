@@ -232,7 +232,8 @@ void TestSetupSwitchboard::exitSetupEndsEveryWindowAtOnce() {
 void TestSetupSwitchboard::enterOnAFocusedButtonPressesIt() {
     OskaroFixture f;
     f.program.showSetupSwitchboard();
-    QPushButton* exit = button(f.program.windows.find("SetupSwitchboard"), "cmdExitSetup");
+    QPushButton* exit =
+        control<QPushButton>(f.program.windows.find("SetupSwitchboard"), "cmdExitSetup");
     exit->setFocus();
     QTest::keyClick(exit, Qt::Key_Return);
     processDeferredDeletes();

@@ -19,10 +19,6 @@ QString labelText(const QWidget* window, const char* name) {
     return control<QLabel>(window, name)->text();
 }
 
-QPushButton* button(const QWidget* window, const char* name) {
-    return control<QPushButton>(window, name);
-}
-
 }  // namespace
 
 class TestUpdater : public QObject {
@@ -120,7 +116,7 @@ void TestUpdater::downloadsVerifiesAndStartsTheSetupProgram() {
     QCOMPARE(labelText(main, "Label1"), QString("Download Complete"));
     QCOMPARE(labelText(main, "Label2"), QString("Starting Setup"));
     QVERIFY(!control(main, "ProgressBar1")->isVisible());
-    QCOMPARE(button(main, "cmdDownload")->text(), QString("Downloading..."));
+    QCOMPARE(control<QPushButton>(main, "cmdDownload")->text(), QString("Downloading..."));
     QCOMPARE(f.server.requests().last().headers.value("range"), QByteArray("bytes=0-"));
 
     // A version published meanwhile changes nothing: what starts is what was verified.
@@ -221,7 +217,7 @@ void TestUpdater::failuresStartNothingAndLeaveNothing() {
     QVERIFY2(f.messages.last().text.contains(reason), qPrintable(f.messages.last().text));
     QVERIFY(f.messages.last().text.contains("Tovira-214-Setup.exe"));
     QCOMPARE(f.setupFolder(), QStringList());
-    QCOMPARE(button(main, "cmdDownload")->text(), QString("Start Download"));
+    QCOMPARE(control<QPushButton>(main, "cmdDownload")->text(), QString("Start Download"));
     QVERIFY(!control(main, "ProgressBar1")->isVisible());
     f.timers.advance(10000);
     QVERIFY(!QFile::exists(f.startRecord));
@@ -236,7 +232,7 @@ void TestUpdater::noUpdateServerIsSaid() {
     f.startDownload();
     QCOMPARE(f.messages.shown().size(), 1);
     QVERIFY(f.messages.last().text.contains("No update server is configured"));
-    QCOMPARE(button(main, "cmdDownload")->text(), QString("Start Download"));
+    QCOMPARE(control<QPushButton>(main, "cmdDownload")->text(), QString("Start Download"));
     QVERIFY(f.server.requests().isEmpty());
 }
 
@@ -272,7 +268,7 @@ void TestUpdater::cancelAsksFirst() {
     f.messages.queueAnswer(MessageAnswer(answer));
     connect(control<QProgressBar>(main, "ProgressBar1"), &QProgressBar::valueChanged, main,
             [main](int value) {
-                if (value == 50) button(main, "cmdCancelSetup")->click();
+                if (value == 50) control<QPushButton>(main, "cmdCancelSetup")->click();
             });
     f.startDownload();
     processDeferredDeletes();

@@ -356,7 +356,7 @@ void TestBackupDatabase::lockedSourceIsWaitedForWhileTheWindowLives() {
     QCOMPARE(cursorWhileWaiting, std::optional(Qt::WaitCursor));
     QVERIFY(!countingDownWhileWaiting);
     QVERIFY(f.messages.shown().isEmpty());
-    QCOMPARE(label(w, "Label1")->text(), QString("Backup Complete"));
+    QCOMPARE(control<QLabel>(w, "Label1")->text(), QString("Backup Complete"));
     QVERIFY(fileBytes(install.backup).contains("Lifetime"));
     QVERIFY(!QGuiApplication::overrideCursor());
 }
@@ -412,7 +412,7 @@ void TestBackupDatabase::enterOnAFocusedButtonPressesIt() {
     VelkinFixture f;
     Installation install(f);
     f.setPaths(install.applicationPath, install.database, install.backup);
-    QPushButton* cancel = button(f.open(), "Command1");
+    QPushButton* cancel = control<QPushButton>(f.open(), "Command1");
     cancel->setFocus();
     QTest::keyClick(cancel, Qt::Key_Return);
     QVERIFY(f.ended);
