@@ -90,7 +90,7 @@ double updaterSeconds(const QString& url, const QString& target, qint64 bytes) {
     return seconds;
 }
 
-// The part of the Updater's time that goes to the hash the signature is checked against.
+// The time the hash the signature is checked against takes on its own.
 double hashSeconds(const QString& file) {
     QFile input(file);
     if (!input.open(QIODevice::ReadOnly)) return -1;
@@ -156,7 +156,7 @@ int main(int argc, char* argv[]) {
     std::sort(updater.begin(), updater.end());
     print(QStringLiteral("Updater / curl (medians): %1x")
               .arg(updater[kRounds / 2] / curl[kRounds / 2], 0, 'f', 2));
-    print(QStringLiteral("of the Updater's time, the BLAKE2b hash for the signature: %1 s")
+    print(QStringLiteral("the BLAKE2b hash for the signature alone (it overlaps the transfer): %1 s")
               .arg(hashSeconds(folder.filePath("web/setup.bin")), 0, 'f', 3));
     return 0;
 }

@@ -6,7 +6,8 @@
 #include <QByteArrayView>
 
 // The BLAKE2b-512 hash of a file, taken piece by piece as it is downloaded: what a minisign
-// signature of the prehashed form signs.
+// signature of the prehashed form signs. The pieces are hashed in batches on a thread of their own,
+// so hashing overlaps the transfer instead of adding to it.
 class SetupHash {
 public:
     SetupHash();
