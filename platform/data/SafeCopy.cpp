@@ -84,15 +84,16 @@ Cause execute(sqlite3* db, const char* sql, const QString& what) {
     return databaseFailure(db, what);
 }
 
-QString queryText(sqlite3* db, const char* sql) {
+// The first column of the first row as text; the cause when the engine cannot run the query.
+Cause queryFirst(sqlite3* db, const char* sql, const QString& what, QString* value) {
     sqlite3_stmt* statement = nullptr;
-    QString text;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW) {
-        text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-    }
+    int stepped = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (stepped == SQLITE_OK) stepped = sqlite3_step(statement);
+    if (stepped == SQLITE_ROW)
+        *value =
+            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
     sqlite3_finalize(statement);
-    return text;
+    return stepped == SQLITE_ROW ? Cause() : databaseFailure(db, what);
 }
 
 bool isSameFile(const struct stat& one, const struct stat& other) {
@@ -202,6 +203,16 @@ public:
         return m_file.flush();
     }
 
+    // An online backup keeps the source's write-ahead-log mark in the header (bytes 18 and 19,
+    // 2 for the log, 1 for a rollback journal), and a copy so marked would grow a log and an
+    // index file beside it when opened. The copy is made a rollback-journal database, as the
+    // engine marks one when it leaves write-ahead-log mode.
+    Cause markRollbackJournal() {
+        static constexpr char kRollbackJournal[] = {1, 1};
+        if (::pwrite(m_file.descriptor(), kRollbackJournal, 2, 18) == 2) return {};
+        return m_file.failureOn(QStringLiteral("marking"));
+    }
+
     Cause replaceTarget() { return m_file.commit(); }
 
 private:
@@ -229,23 +240,30 @@ Cause openLockedSource(const QString& source, Database* database) {
     const QString what = QStringLiteral("the database file");
     if (Cause cause = openDatabase(source, SQLITE_OPEN_READONLY, what, database); !cause.isEmpty())
         return cause;
+    // The page check reads the whole file; a memory map spares it a system call per page.
+    sqlite3_exec(database->get(), "PRAGMA mmap_size = 4294967296", nullptr, nullptr, nullptr);
     if (Cause cause = execute(database->get(), "BEGIN", what); !cause.isEmpty()) return cause;
     return execute(database->get(), "SELECT count(*) FROM sqlite_master", what);
 }
 
-// A descriptor of our own for the file that the engine has open and locked, or -1 when its path
-// no longer leads to that file.
-int openLockedFile(sqlite3* db) {
+// The path of the file that the engine has open and locked; empty when the path no longer leads
+// to that file.
+QByteArray lockedFilePath(sqlite3* db) {
     const char* path = sqlite3_db_filename(db, "main");
     int moved = 1;
     if (!path || sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK ||
         moved) {
-        return -1;
+        return {};
     }
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    return path;
+}
+
+// A descriptor of our own for the file at path, or -1 when the path leads elsewhere by now.
+int openSameFile(const QByteArray& path) {
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     struct stat opened {};
     struct stat named {};
-    if (fd >= 0 && ::fstat(fd, &opened) == 0 && ::stat(path, &named) == 0 &&
+    if (fd >= 0 && ::fstat(fd, &opened) == 0 && ::stat(path.constData(), &named) == 0 &&
         isSameFile(opened, named)) {
         return fd;
     }
@@ -253,28 +271,29 @@ int openLockedFile(sqlite3* db) {
     return -1;
 }
 
-// Copies inside the kernel from a descriptor of our own, so the bytes never pass through this
-// process. Record locks belong to a descriptor table (on Linux), and closing any descriptor of a
-// file drops every lock that table holds on the file: the engine's read lock, and those of any
-// other connection to the file in this process. So the descriptor lives on a thread with a table of
-// its own, where closing it leaves all of them in place. No outcome, and nothing copied, where that
-// cannot be done: a sandbox may forbid the table of its own, the path may lead elsewhere by now.
-std::optional<Cause> copyInKernel(sqlite3* db, sqlite3_int64 size, TemporaryCopy& copy) {
-    std::optional<Cause> outcome;
-    const auto copyOnOwnTable = [&] {
+// Starts copying inside the kernel from a descriptor of our own, so the bytes never pass through
+// this process; the copy ends when the thread returned is destroyed. Record locks belong to a
+// descriptor table (on Linux), and closing any descriptor of a file drops every lock that table
+// holds on the file: the engine's read lock, and those of any other connection to the file in
+// this process. So the descriptor lives on a thread with a table of its own, where closing it
+// leaves all of them in place. No outcome, and nothing copied, where that cannot be done: no
+// thread to spare, a sandbox that forbids the table of its own, a path that leads elsewhere.
+std::jthread startCopyInKernel(const QByteArray& path, sqlite3_int64 size, TemporaryCopy& copy,
+                               std::optional<Cause>& outcome) {
+    if (path.isEmpty()) return {};
+    const auto copyOnOwnTable = [path, size, &copy, &outcome] {
         if (::unshare(CLONE_FILES) != 0) return;
-        const int source = openLockedFile(db);
+        const int source = openSameFile(path);
         if (source < 0) return;
         ::posix_fadvise(source, 0, 0, POSIX_FADV_SEQUENTIAL);
         outcome = copy.copyFrom(source, size);
         ::close(source);
     };
     try {
-        std::thread(copyOnOwnTable).join();
+        return std::jthread(copyOnOwnTable);
     } catch (const std::system_error&) {
-        return std::nullopt;
+        return {};
     }
-    return outcome;
 }
 
 // Reads through the engine's own file handle, in pieces.
@@ -292,7 +311,24 @@ Cause copyThroughEngine(sqlite3_file* file, sqlite3_int64 size, TemporaryCopy& c
     return {};
 }
 
-// Copies the file as the engine sees it under its read lock.
+// Every page of every table and index of what the source connection reads must be laid out as a
+// database page; the engine's page statistics mark each page they cannot make sense of. This is
+// the snapshot that is copied, so it checks the copy's pages at a fraction of the cost of the
+// engine's full quick check, which takes longer than copying the file.
+Cause checkPages(sqlite3* source) {
+    QString damaged;
+    if (!queryFirst(source, "SELECT count(*) FROM dbstat WHERE pagetype = 'corrupted'", {},
+                    &damaged)
+             .isEmpty()) {
+        return QStringLiteral("the database file is damaged (%1)")
+            .arg(QString::fromUtf8(sqlite3_errmsg(source)));
+    }
+    if (damaged.toLongLong() == 0) return {};
+    return QStringLiteral("the database file is damaged: %1 of its pages are no database pages")
+        .arg(damaged);
+}
+
+// Copies the file as the engine sees it under its read lock, checking its pages meanwhile.
 Cause copyFileBytes(sqlite3* db, TemporaryCopy& copy) {
     sqlite3_file* file = nullptr;
     sqlite3_int64 size = 0;
@@ -301,8 +337,14 @@ Cause copyFileBytes(sqlite3* db, TemporaryCopy& copy) {
         return QStringLiteral("the size of the database file cannot be read");
     }
     copy.reserve(size);
-    if (std::optional<Cause> outcome = copyInKernel(db, size, copy)) return *outcome;
-    return copyThroughEngine(file, size, copy);
+    std::optional<Cause> copied;
+    Cause checked;
+    {
+        const std::jthread kernelCopy = startCopyInKernel(lockedFilePath(db), size, copy, copied);
+        checked = checkPages(db);
+    }
+    if (!copied) copied = copyThroughEngine(file, size, copy);
+    return copied->isEmpty() ? checked : *copied;
 }
 
 // A WAL database keeps committed pages outside its main file; the online backup gathers them
@@ -332,32 +374,58 @@ Cause backUpInto(sqlite3* source, const TemporaryCopy& copy) {
 }
 
 Cause copyContents(sqlite3* source, TemporaryCopy& copy) {
-    if (queryText(source, "PRAGMA journal_mode").compare("wal", Qt::CaseInsensitive) == 0)
-        return backUpInto(source, copy);
-    return copyFileBytes(source, copy);
+    QString mode;
+    queryFirst(source, "PRAGMA journal_mode", QString(), &mode);
+    if (mode.compare("wal", Qt::CaseInsensitive) != 0) return copyFileBytes(source, copy);
+    if (Cause cause = backUpInto(source, copy); !cause.isEmpty()) return cause;
+    if (Cause cause = checkPages(source); !cause.isEmpty()) return cause;
+    return copy.markRollbackJournal();
+}
+
+// The copy itself must open as a database that holds a table: the engine reads its header and
+// schema, which a truncated or foreign file fails, and a zero-byte file, an empty database to the
+// engine, holds no table.
+Cause checkHoldsTables(const QString& path) {
+    const QString what = QStringLiteral("the copy");
+    Database database;
+    if (Cause cause = openDatabase(path, SQLITE_OPEN_READONLY, what, &database); !cause.isEmpty())
+        return cause;
+    QString tables;
+    if (Cause cause =
+            queryFirst(database.get(), "SELECT count(*) FROM sqlite_schema WHERE type = 'table'",
+                       what, &tables);
+        !cause.isEmpty()) {
+        return cause;
+    }
+    if (tables.toLongLong() > 0) return {};
+    return QStringLiteral("the database file is empty: it holds no tables");
 }
 
 // A target that is a database may be open in another program, or hold a transaction that a
-// crashed program left in its journal; renamed over, that journal would be played into the new
-// file. An exclusive lock first rolls such a transaction back and then keeps others out until
-// the new file is in place. A target that is no database needs no lock.
+// crashed program left in its journal or its write-ahead log; renamed over, either would be
+// played into the new file. Leaving write-ahead-log mode folds the log back into the old target
+// and removes it, and an exclusive lock then rolls a left transaction back and keeps others out
+// until the new file is in place. Only a lock held by another program refuses the copy: a target
+// that is not a whole database, damaged or no database at all, is simply replaced.
 Cause lockTarget(const QString& target, Database* lock) {
     if (!QFileInfo::exists(target)) return {};
     const QString what = QStringLiteral("the target file");
-    if (QFileInfo::exists(target + QStringLiteral("-wal")))
-        return QStringLiteral("%1 is in use by another program or was not closed properly")
-            .arg(what);
     Database database;
     if (Cause cause = openDatabase(target, SQLITE_OPEN_READWRITE, what, &database);
         !cause.isEmpty()) {
         return cause;
     }
-    if (sqlite3_exec(database.get(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK) {
+    sqlite3* db = database.get();
+    QString mode;
+    queryFirst(db, "PRAGMA journal_mode = DELETE", what, &mode);
+    if (mode == QStringLiteral("delete") && execute(db, "BEGIN EXCLUSIVE", what).isEmpty()) {
         *lock = std::move(database);
         return {};
     }
-    if (sqlite3_errcode(database.get()) == SQLITE_NOTADB) return {};
-    return databaseFailure(database.get(), what);
+    // A log that cannot be folded back is still in use.
+    if (mode == QStringLiteral("wal"))
+        return QStringLiteral("%1 is in use by another program").arg(what);
+    return isBusy(db) ? databaseFailure(db, what) : Cause();
 }
 
 Cause copyThroughTemporaryFile(const QString& source, const QString& target) {
@@ -366,7 +434,8 @@ Cause copyThroughTemporaryFile(const QString& source, const QString& target) {
     TemporaryCopy copy(target);
     if (Cause cause = copy.create(); !cause.isEmpty()) return cause;
     if (Cause cause = copyContents(database.get(), copy); !cause.isEmpty()) return cause;
-    database.reset();  // ends the read transaction: writers may go on while the copy is flushed
+    database.reset();  // ends the read transaction: writers may go on while the copy is checked
+    if (Cause cause = checkHoldsTables(copy.path()); !cause.isEmpty()) return cause;
     if (Cause cause = copy.flush(); !cause.isEmpty()) return cause;
     Database targetLock;
     if (Cause cause = lockTarget(copy.destination(), &targetLock); !cause.isEmpty()) return cause;

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "common/SettingsKeys.h"
+#include "tests/support/TestDatabase.h"
 #include "tests/support/WindowProbe.h"
 #include "tests/velkin/VelkinFixture.h"
 
@@ -95,6 +96,8 @@ private slots:
     void failedCopyAsksThenCountsDownAgainOrEnds_data();
     void failedCopyAsksThenCountsDownAgainOrEnds();
     void sourceInUseIsCopiedOnceItIsFree();
+    void onlyAWholeDatabaseReplacesTheBackup_data();
+    void onlyAWholeDatabaseReplacesTheBackup();
     void settingsChangedDuringTheCountdownAreUsed();
     void cancelDuringTheCountdownEndsWithoutCopying_data();
     void cancelDuringTheCountdownEndsWithoutCopying();
@@ -364,6 +367,38 @@ void TestBackupDatabase::sourceInUseIsCopiedOnceItIsFree() {
     QCOMPARE(fileBytes(install.backup), fileBytes(install.database));
     QVERIFY(fileBytes(install.backup).contains("Lifetime"));
     if (other) sqlite3_close(other);
+}
+
+void TestBackupDatabase::onlyAWholeDatabaseReplacesTheBackup_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("zero-byte main database") << "empty database" << false;
+    QTest::newRow("damaged main database") << "damaged database" << false;
+    QTest::newRow("truncated old backup") << "truncated backup" << true;
+}
+
+void TestBackupDatabase::onlyAWholeDatabaseReplacesTheBackup() {
+    QFETCH(QString, damage);
+    QFETCH(bool, replaced);
+    VelkinFixture f;
+    Installation install(f);
+    if (damage == "empty database") writeFile(install.database, {});
+    if (damage == "damaged database") QVERIFY(damageMiddlePage(install.database));
+    if (damage == "truncated backup") {
+        QVERIFY(QFile::resize(install.backup, QFileInfo(install.backup).size() / 2));
+        install.oldBackup = fileBytes(install.backup);
+    }
+    f.setPaths(install.applicationPath, install.database, install.backup);
+    BackupDatabase* w = f.open();
+    if (!replaced) f.messages.queueAnswer(MessageAnswer::Cancel);
+
+    f.timers.advance(10050);
+
+    QCOMPARE(label(w, "Label1")->text() == "Backup Complete", replaced);
+    QCOMPARE(fileBytes(install.backup), replaced ? fileBytes(install.database) : install.oldBackup);
+    QCOMPARE(filesIn(install.backupFolder), QStringList{"Tovira Backup.mdb"});
+    QCOMPARE(f.messages.shown().size(), replaced ? 0 : 1);
+    if (!replaced) verifyInUseQuestion(f.messages.last());
 }
 
 void TestBackupDatabase::settingsChangedDuringTheCountdownAreUsed() {
