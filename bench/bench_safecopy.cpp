@@ -102,6 +102,19 @@ bool copyMatchesSource(const QString& source, const QString& target) {
     return result.ok && run("/usr/bin/cmp", {"-s", source, target});
 }
 
+// How long a check query of the engine takes on the whole file: the safe copy's page check
+// against the engine's quick check, which it stands in for.
+qint64 timeCheck(const QString& file, const char* sql) {
+    QElapsedTimer clock;
+    clock.start();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(db, "PRAGMA mmap_size = 4294967296", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return clock.elapsed();
+}
+
 qint64 best(const QList<qint64>& times) { return *std::min_element(times.begin(), times.end()); }
 
 qint64 median(QList<qint64> times) {
@@ -171,5 +184,9 @@ int main(int argc, char* argv[]) {
     print(QStringLiteral("Safe copy / (cp + sync): best %1, median %2")
               .arg(ratio(best(runs.safeCopy), best(runs.cpAndSync)),
                    ratio(median(runs.safeCopy), median(runs.cpAndSync))));
+    print(
+        QStringLiteral("Checks of the whole file alone: page check %1 ms, engine quick check %2 ms")
+            .arg(timeCheck(source, "SELECT count(*) FROM dbstat WHERE pagetype = 'corrupted'"))
+            .arg(timeCheck(source, "PRAGMA quick_check")));
     return 0;
 }
