@@ -71,7 +71,7 @@ bool timeSafeCopy(const QString& source, const QString& target, Runs* runs) {
     prepareRun(target);
     QElapsedTimer clock;
     clock.start();
-    const CopyResult result = copyDatabaseFile(source, target);
+    const DatabaseFileResult result = copyDatabaseFile(source, target);
     const qint64 elapsed = clock.elapsed();
     if (!result.ok) print(result.error);
     print(QStringLiteral("  safe copy %1 ms").arg(elapsed));
@@ -97,7 +97,7 @@ bool timeCp(const QString& source, const QString& target, Runs* runs) {
 // One more safe copy, untimed, compared byte for byte with its source.
 bool copyMatchesSource(const QString& source, const QString& target) {
     prepareRun(target);
-    const CopyResult result = copyDatabaseFile(source, target);
+    const DatabaseFileResult result = copyDatabaseFile(source, target);
     if (!result.ok) print(result.error);
     return result.ok && run("/usr/bin/cmp", {"-s", source, target});
 }

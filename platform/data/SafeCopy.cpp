@@ -22,24 +22,22 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/data/DatabaseFile.h"
 #include "platform/os/FileReplacement.h"
 #include "platform/os/Paths.h"
 
+using namespace databasefile;
+
 namespace {
 
-// Long enough for another program to finish a commit, short enough for a window that waits.
-constexpr int kBusyTimeoutMs = 3000;
 // Pieces read through the engine: small enough to stay in the processor cache between reading and
 // writing them, as larger ones measured up to three times slower.
 constexpr sqlite3_int64 kChunkBytes = 64 * 1024;
 // How much of the copy is handed to the disk at a time while the rest is still being copied; also
 // the piece size of copies made in the kernel.
 constexpr sqlite3_int64 kWritebackBytes = 8 * 1024 * 1024;
-
-// Each step answers with the cause of its failure, or an empty text when it succeeded.
-using Cause = QString;
-
-QString quoted(const QString& path) { return QStringLiteral("\"%1\"").arg(path); }
+// Pages an online backup copies between two reports of its progress.
+constexpr int kBackupStepPages = 4096;
 
 QString systemError() { return qt_error_string(errno); }
 
@@ -49,52 +47,21 @@ std::optional<struct stat> fileStatus(const QString& path) {
     return status;
 }
 
-struct DatabaseCloser {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
-
-Cause openDatabase(const QString& path, int flags, const QString& what, Database* database) {
-    sqlite3* db = nullptr;
-    const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
-    database->reset(db);
-    if (opened != SQLITE_OK) {
-        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : sqlite3_errstr(opened);
-        database->reset();
-        return QStringLiteral("%1 cannot be opened (%2)").arg(what, message);
+// Reports whole percents, each once.
+class ProgressCounter {
+public:
+    explicit ProgressCounter(ProgressReport report) : m_report(std::move(report)) {}
+    void reach(sqlite3_int64 done, sqlite3_int64 total) {
+        const int percent = total > 0 ? int(std::min<sqlite3_int64>(done * 100 / total, 100)) : 0;
+        if (!m_report || percent == m_percent) return;
+        m_percent = percent;
+        m_report(percent);
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    return {};
-}
 
-bool isBusy(sqlite3* db) {
-    const int code = sqlite3_errcode(db);
-    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
-}
-
-Cause databaseFailure(sqlite3* db, const QString& what) {
-    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-    if (isBusy(db))
-        return QStringLiteral("%1 is in use by another program (%2)").arg(what, message);
-    return QStringLiteral("%1 cannot be read (%2)").arg(what, message);
-}
-
-Cause execute(sqlite3* db, const char* sql, const QString& what) {
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return {};
-    return databaseFailure(db, what);
-}
-
-// The first column of the first row as text; the cause when the engine cannot run the query.
-Cause queryFirst(sqlite3* db, const char* sql, const QString& what, QString* value) {
-    sqlite3_stmt* statement = nullptr;
-    int stepped = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-    if (stepped == SQLITE_OK) stepped = sqlite3_step(statement);
-    if (stepped == SQLITE_ROW)
-        *value =
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-    sqlite3_finalize(statement);
-    return stepped == SQLITE_ROW ? Cause() : databaseFailure(db, what);
-}
+private:
+    ProgressReport m_report;
+    int m_percent = -1;
+};
 
 bool isSameFile(const struct stat& one, const struct stat& other) {
     return one.st_dev == other.st_dev && one.st_ino == other.st_ino;
@@ -158,7 +125,8 @@ private:
 // on disk, with its contents handed to the disk while the copy goes on.
 class TemporaryCopy {
 public:
-    explicit TemporaryCopy(const QString& target) : m_file(target) {}
+    TemporaryCopy(const QString& target, const ProgressReport& progress)
+        : m_file(target), m_progress(progress) {}
     ~TemporaryCopy() { m_writeback.reset(); }
     TemporaryCopy(const TemporaryCopy&) = delete;
     TemporaryCopy& operator=(const TemporaryCopy&) = delete;
@@ -182,8 +150,12 @@ public:
     // Allocates the whole file up front, which makes writing it out cheaper. Only a hint: the
     // writes that follow meet and report any real shortage of space.
     void reserve(sqlite3_int64 size) {
+        m_size = size;
         ::fallocate(m_file.descriptor(), 0, 0, static_cast<off_t>(size));
     }
+
+    // For copies that the engine writes.
+    void reportProgress(sqlite3_int64 done, sqlite3_int64 total) { m_progress.reach(done, total); }
 
     // Copies size bytes of source, from its start, inside the kernel.
     Cause copyFrom(int source, sqlite3_int64 size) {
@@ -227,9 +199,12 @@ private:
     void advanceBy(sqlite3_int64 bytes) {
         m_written += bytes;
         if (m_writeback) m_writeback->advanceTo(m_written);
+        m_progress.reach(m_written, m_size);
     }
 
     FileReplacement m_file;
+    ProgressCounter m_progress;
+    sqlite3_int64 m_size = 0;
     sqlite3_int64 m_written = 0;
     std::optional<BackgroundWriteback> m_writeback;
 };
@@ -311,23 +286,6 @@ Cause copyThroughEngine(sqlite3_file* file, sqlite3_int64 size, TemporaryCopy& c
     return {};
 }
 
-// Every page of every table and index of what the source connection reads must be laid out as a
-// database page; the engine's page statistics mark each page they cannot make sense of. This is
-// the snapshot that is copied, so it checks the copy's pages at a fraction of the cost of the
-// engine's full quick check, which takes longer than copying the file.
-Cause checkPages(sqlite3* source) {
-    QString damaged;
-    if (!queryFirst(source, "SELECT count(*) FROM dbstat WHERE pagetype = 'corrupted'", {},
-                    &damaged)
-             .isEmpty()) {
-        return QStringLiteral("the database file is damaged (%1)")
-            .arg(QString::fromUtf8(sqlite3_errmsg(source)));
-    }
-    if (damaged.toLongLong() == 0) return {};
-    return QStringLiteral("the database file is damaged: %1 of its pages are no database pages")
-        .arg(damaged);
-}
-
 // Copies the file as the engine sees it under its read lock, checking its pages meanwhile.
 Cause copyFileBytes(sqlite3* db, TemporaryCopy& copy) {
     sqlite3_file* file = nullptr;
@@ -349,7 +307,7 @@ Cause copyFileBytes(sqlite3* db, TemporaryCopy& copy) {
 
 // A WAL database keeps committed pages outside its main file; the online backup gathers them
 // into one consistent file.
-Cause backUpInto(sqlite3* source, const TemporaryCopy& copy) {
+Cause backUpInto(sqlite3* source, TemporaryCopy& copy) {
     const QString what = QStringLiteral("the temporary file %1").arg(quoted(copy.path()));
     Database target;
     if (Cause cause = openDatabase(copy.path(), SQLITE_OPEN_READWRITE, what, &target);
@@ -364,11 +322,16 @@ Cause backUpInto(sqlite3* source, const TemporaryCopy& copy) {
     }
     sqlite3_backup* backup = sqlite3_backup_init(target.get(), "main", source, "main");
     if (!backup) return databaseFailure(target.get(), what);
-    const int stepped = sqlite3_backup_step(backup, -1);
+    int stepped = SQLITE_OK;
+    while (stepped == SQLITE_OK) {
+        stepped = sqlite3_backup_step(backup, kBackupStepPages);
+        const int total = sqlite3_backup_pagecount(backup);
+        copy.reportProgress(total - sqlite3_backup_remaining(backup), total);
+    }
     sqlite3_backup_finish(backup);
     if (stepped == SQLITE_DONE) return {};
     if (stepped == SQLITE_BUSY || stepped == SQLITE_LOCKED)
-        return QStringLiteral("the database file is in use by another program");
+        return {QStringLiteral("the database file is in use by another program"), true};
     return QStringLiteral("the backup into %1 failed (%2)")
         .arg(quoted(copy.path()), sqlite3_errstr(stepped));
 }
@@ -380,25 +343,6 @@ Cause copyContents(sqlite3* source, TemporaryCopy& copy) {
     if (Cause cause = backUpInto(source, copy); !cause.isEmpty()) return cause;
     if (Cause cause = checkPages(source); !cause.isEmpty()) return cause;
     return copy.markRollbackJournal();
-}
-
-// The copy itself must open as a database that holds a table: the engine reads its header and
-// schema, which a truncated or foreign file fails, and a zero-byte file, an empty database to the
-// engine, holds no table.
-Cause checkHoldsTables(const QString& path) {
-    const QString what = QStringLiteral("the copy");
-    Database database;
-    if (Cause cause = openDatabase(path, SQLITE_OPEN_READONLY, what, &database); !cause.isEmpty())
-        return cause;
-    QString tables;
-    if (Cause cause =
-            queryFirst(database.get(), "SELECT count(*) FROM sqlite_schema WHERE type = 'table'",
-                       what, &tables);
-        !cause.isEmpty()) {
-        return cause;
-    }
-    if (tables.toLongLong() > 0) return {};
-    return QStringLiteral("the database file is empty: it holds no tables");
 }
 
 // A target that is a database may be open in another program, or hold a transaction that a
@@ -424,18 +368,22 @@ Cause lockTarget(const QString& target, Database* lock) {
     }
     // A log that cannot be folded back is still in use.
     if (mode == QStringLiteral("wal"))
-        return QStringLiteral("%1 is in use by another program").arg(what);
+        return {QStringLiteral("%1 is in use by another program").arg(what), true};
     return isBusy(db) ? databaseFailure(db, what) : Cause();
 }
 
-Cause copyThroughTemporaryFile(const QString& source, const QString& target) {
+Cause copyThroughTemporaryFile(const QString& source, const QString& target,
+                               const ProgressReport& progress) {
     Database database;
     if (Cause cause = openLockedSource(source, &database); !cause.isEmpty()) return cause;
-    TemporaryCopy copy(target);
+    TemporaryCopy copy(target, progress);
     if (Cause cause = copy.create(); !cause.isEmpty()) return cause;
     if (Cause cause = copyContents(database.get(), copy); !cause.isEmpty()) return cause;
     database.reset();  // ends the read transaction: writers may go on while the copy is checked
-    if (Cause cause = checkHoldsTables(copy.path()); !cause.isEmpty()) return cause;
+    if (Cause cause = checkHoldsTables(copy.path(), QStringLiteral("the database file"));
+        !cause.isEmpty()) {
+        return cause;
+    }
     if (Cause cause = copy.flush(); !cause.isEmpty()) return cause;
     Database targetLock;
     if (Cause cause = lockTarget(copy.destination(), &targetLock); !cause.isEmpty()) return cause;
@@ -444,11 +392,11 @@ Cause copyThroughTemporaryFile(const QString& source, const QString& target) {
 
 }  // namespace
 
-CopyResult copyDatabaseFile(const QString& source, const QString& target) {
+DatabaseFileResult copyDatabaseFile(const QString& source, const QString& target,
+                                    const ProgressReport& progress) {
     const QString from = nativePath(source);
     const QString to = nativePath(target);
     Cause cause = checkPaths(from, to);
-    if (cause.isEmpty()) cause = copyThroughTemporaryFile(from, to);
-    if (cause.isEmpty()) return {true, {}};
-    return {false, QStringLiteral("Cannot copy %1 to %2: %3").arg(quoted(from), quoted(to), cause)};
+    if (cause.isEmpty()) cause = copyThroughTemporaryFile(from, to, progress);
+    return resultOf(QStringLiteral("Cannot copy %1 to %2").arg(quoted(from), quoted(to)), cause);
 }

@@ -2,11 +2,7 @@
 
 #include <QString>
 
-// Outcome of a copy: ok, or why it failed, naming the paths and the cause.
-struct CopyResult {
-    bool ok = false;
-    QString error;
-};
+#include "platform/data/DatabaseFile.h"
 
 // Copies the database file at source over the file at target, replacing it whole or not at all.
 //
@@ -29,5 +25,7 @@ struct CopyResult {
 // database is simply replaced. Paths may use backslashes. A missing source, a file that is not a
 // database, a source locked for longer than a few seconds, an empty target path, a target in a
 // missing or unwritable folder, and source and target being the same file all fail without
-// touching anything.
-CopyResult copyDatabaseFile(const QString& source, const QString& target);
+// touching anything. Failures because another program holds the source or the target say so in
+// inUse. Progress is reported from the copying threads.
+DatabaseFileResult copyDatabaseFile(const QString& source, const QString& target,
+                                    const ProgressReport& progress = {});

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QDir>
 #include <QFile>
@@ -90,47 +91,6 @@ enum class CopyCase {
     LeftoverOfAKilledCopy,
 };
 
-// A connection in a child process that holds a database file locked until it is destroyed.
-class ChildHoldingFile {
-public:
-    explicit ChildHoldingFile(const QString& file) {
-        int ready[2];
-        int release[2];
-        QCOMPARE(pipe(ready), 0);
-        QCOMPARE(pipe(release), 0);
-        m_child = forkChild([&] {
-            close(ready[0]);
-            close(release[1]);
-            sqlite3* db = nullptr;
-            sqlite3_open(QFile::encodeName(file).constData(), &db);
-            const char locked =
-                sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
-            char byte = 0;
-            const bool told = write(ready[1], &locked, 1) == 1;
-            const bool released = read(release[0], &byte, 1) >= 0;  // ends when it is closed
-            sqlite3_close(db);
-            return told && released ? 0 : 1;
-        });
-        close(ready[1]);
-        close(release[0]);
-        m_release = release[1];
-        char locked = 0;
-        const bool told = read(ready[0], &locked, 1) == 1;
-        close(ready[0]);
-        QVERIFY(told && locked);
-    }
-    ~ChildHoldingFile() {
-        close(m_release);
-        exitCodeOf(m_child);
-    }
-    ChildHoldingFile(const ChildHoldingFile&) = delete;
-    ChildHoldingFile& operator=(const ChildHoldingFile&) = delete;
-
-private:
-    int m_release = -1;
-    pid_t m_child = -1;
-};
-
 // The hidden temporary files beside a file, as a replacement of it names them.
 QStringList temporaryFilesBeside(const QString& file) {
     const QFileInfo info(file);
@@ -141,7 +101,8 @@ QStringList temporaryFilesBeside(const QString& file) {
 // Kills a copy with SIGKILL once its temporary file is complete, while it waits for the target
 // that another program holds: what is left is a full-size hidden temporary file.
 void killCopyHalfWay(const QString& source, const QString& target) {
-    const ChildHoldingFile holder(target);
+    const ChildHoldingDatabase holder(target, "BEGIN EXCLUSIVE");
+    QVERIFY(holder.isHolding());
     const pid_t copier = forkChild([&] { return copyDatabaseFile(source, target).ok ? 0 : 1; });
     const QString folder = QFileInfo(target).path();
     const qint64 size = QFileInfo(source).size();
@@ -213,7 +174,7 @@ void TestSafeCopy::replacesTargetWithExactCopy() {
     expected.insert(target, database);
     const auto spelled = [&](QString file) { return backslashes ? file.replace('/', '\\') : file; };
 
-    const CopyResult result = copyDatabaseFile(spelled(source()), spelled(path(target)));
+    const DatabaseFileResult result = copyDatabaseFile(spelled(source()), spelled(path(target)));
 
     QVERIFY2(result.ok, qPrintable(result.error));
     QVERIFY(result.error.isEmpty());
@@ -285,7 +246,7 @@ void TestSafeCopy::failsWithoutTouchingAnything() {
         QCOMPARE(sqlite3_open(QFile::encodeName(path(lockedFile)).constData(), &locker), SQLITE_OK);
         QCOMPARE(sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     }
-    const CopyResult result = copyDatabaseFile(path(from), target);
+    const DatabaseFileResult result = copyDatabaseFile(path(from), target);
     sqlite3_close(locker);
 
     QVERIFY(!result.ok);
@@ -300,7 +261,7 @@ void TestSafeCopy::interruptedCopyKeepsPreviousBackup() {
 
     // The child may write 1 MiB per file; the next write fails as on a full disk.
     const int exitCode = runWithFileSizeLimit(1024 * 1024, [&] {
-        const CopyResult result = copyDatabaseFile(source(), oldBackup());
+        const DatabaseFileResult result = copyDatabaseFile(source(), oldBackup());
         return !result.ok && result.error.contains("File too large") ? 0 : 1;
     });
 
@@ -321,7 +282,7 @@ void TestSafeCopy::transactionLeftInOldBackupNeverReachesCopy() {
     QCOMPARE(exitCodeOf(child), 0);
     QVERIFY(QFileInfo(oldBackup() + "-journal").size() > 0);
 
-    const CopyResult result = copyDatabaseFile(source(), oldBackup());
+    const DatabaseFileResult result = copyDatabaseFile(source(), oldBackup());
 
     QVERIFY2(result.ok, qPrintable(result.error));
     QCOMPARE(runSql(oldBackup(), "PRAGMA integrity_check"), QString("ok"));
@@ -351,7 +312,7 @@ void TestSafeCopy::copyDuringWritesHoldsWholeTransactions() {
 
     QList<int> totals;
     for (int copy = 0; copy < 10; ++copy) {
-        const CopyResult result = copyDatabaseFile(source(), oldBackup());
+        const DatabaseFileResult result = copyDatabaseFile(source(), oldBackup());
         QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(runSql(oldBackup(), "PRAGMA integrity_check"), QString("ok"));
         QCOMPARE(runSql(oldBackup(),
@@ -391,7 +352,7 @@ void TestSafeCopy::copyLeavesOtherConnectionsLocksInPlace() {
              SQLITE_OK);
     QVERIFY(!writableByAnotherProcess(source()));
 
-    const CopyResult result = copyDatabaseFile(source(), oldBackup());
+    const DatabaseFileResult result = copyDatabaseFile(source(), oldBackup());
     QVERIFY2(result.ok, qPrintable(result.error));
     QVERIFY(!writableByAnotherProcess(source()));
 
@@ -421,10 +382,12 @@ void TestSafeCopy::copyCases() {
     if (QTest::currentTestFailed()) return;
     const auto before = folderContents(m_dir->path());
 
-    std::unique_ptr<ChildHoldingFile> holder;
-    if (copyCase == CopyCase::TargetHeldByAnotherConnection)
-        holder = std::make_unique<ChildHoldingFile>(target);
-    const CopyResult result = copyDatabaseFile(source(), target);
+    std::optional<ChildHoldingDatabase> holder;
+    if (copyCase == CopyCase::TargetHeldByAnotherConnection) {
+        holder.emplace(target, "BEGIN EXCLUSIVE");
+        QVERIFY(holder->isHolding());
+    }
+    const DatabaseFileResult result = copyDatabaseFile(source(), target);
     holder.reset();
 
     if (failure.isEmpty()) {
@@ -433,6 +396,7 @@ void TestSafeCopy::copyCases() {
     } else {
         QVERIFY(!result.ok);
         QVERIFY2(result.error.contains(failure), qPrintable(result.error));
+        QCOMPARE(result.inUse, copyCase == CopyCase::TargetHeldByAnotherConnection);
         QCOMPARE(folderContents(m_dir->path()), before);
     }
 }
