@@ -1,11 +1,9 @@
-#include <fcntl.h>
-#include <linux/fs.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,6 +14,7 @@
 
 #include "platform/data/Compaction.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestPlatform.h"
 
@@ -34,31 +33,6 @@ bool writableByAnotherProcess(const QString& file) {
            sqlite.exitCode() == 0;
 }
 
-// Sets or clears the immutable attribute, which keeps even root from adding files to a folder;
-// false where the file system has no such attribute.
-bool setImmutable(const QString& folder, bool immutable) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    ::close(fd);
-    return done;
-}
-
-// Makes a folder read-only for this process: by its permissions, or for root, who writes past
-// them, by the immutable attribute.
-bool makeReadOnly(const QString& folder) {
-    if (geteuid() == 0) return setImmutable(folder, true);
-    return QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
-}
-
-void makeWritable(const QString& folder) {
-    if (geteuid() == 0) setImmutable(folder, false);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
 enum class Failure { FullDisk, ReadOnlyFolder, StaleTemporaryFolder, DamagedDatabase, NoDatabase };
 
 }  // namespace
@@ -69,7 +43,6 @@ class TestCompaction : public QObject {
     Q_OBJECT
 private slots:
     void init();
-    void cleanup();
     void compactsIntoASmallerFileWithTheSameData();
     void writersWaitWhileItCompacts();
     void aCommitWaitingForTheCompactionIsNeverLost();
@@ -105,11 +78,6 @@ void TestCompaction::init() {
                        "DELETE FROM customers WHERE id % 3 <> 0;"));
     m_contents = queryTexts(database(), kContents).value(0);
     QVERIFY(!m_contents.isEmpty());
-}
-
-void TestCompaction::cleanup() {
-    makeWritable(folder());
-    m_platform.reset();
 }
 
 // The database holds what it held, in a smaller file that passes the engine's full check, and
@@ -245,7 +213,8 @@ void TestCompaction::failureLeavesTheDatabaseByteForByte_data() {
 void TestCompaction::failureLeavesTheDatabaseByteForByte() {
     QFETCH(Failure, failure);
     QFETCH(QString, cause);
-    if (failure == Failure::ReadOnlyFolder && !makeReadOnly(folder()))
+    std::optional<ReadOnlyFolder> readOnly;
+    if (failure == Failure::ReadOnlyFolder && !readOnly.emplace(folder()).isReadOnly())
         QSKIP("this file system cannot make a folder read-only for root");
     if (failure == Failure::StaleTemporaryFolder) {
         QVERIFY(QDir().mkpath(temporary()));
