@@ -27,7 +27,5 @@ private:
     bool m_returnsToSetupSwitchboard;
 };
 
-inline constexpr PendingEditorLayout kDatabaseSetupLayout = {
-    "DatabaseSetup", "Database Backup/Restore/ Setup", "cmdExit", "&Exit Setup", true};
 inline constexpr PendingEditorLayout kUpdateOptionsLayout = {"UpdateOptions", "Update Options",
                                                              "cmdOK", "&OK", false};
