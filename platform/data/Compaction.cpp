@@ -3,8 +3,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <system_error>
-#include <thread>
 
 #include <QDir>
 #include <QFile>
@@ -101,32 +99,6 @@ Cause vacuumInto(const QString& database, const QString& copy, const ProgressRep
         .arg(quoted(copy), systemError ? message + ": " + qt_error_string(systemError) : message);
 }
 
-// The compacted copy must be a whole database, as a safe copy must.
-Cause checkCompactedCopy(const QString& copy) {
-    const QString what = QStringLiteral("the compacted copy");
-    if (Cause cause = checkHoldsTables(copy, what); !cause.isEmpty()) return cause;
-    Database database;
-    if (Cause cause = openDatabase(copy, SQLITE_OPEN_READONLY, what, &database); !cause.isEmpty())
-        return cause;
-    // The check reads the whole file; a memory map spares it a system call per page.
-    sqlite3_exec(database.get(), "PRAGMA mmap_size = 4294967296", nullptr, nullptr, nullptr);
-    return checkPages(database.get());
-}
-
-// Flushes the copy to disk while it is checked, so the check costs little beyond the flush.
-Cause flushWhileChecking(FileReplacement& replacement) {
-    Cause flushed;
-    Cause checked;
-    try {
-        const std::jthread flush([&] { flushed = replacement.flush(); });
-        checked = checkCompactedCopy(replacement.temporaryPath());
-    } catch (const std::system_error&) {
-        checked = checkCompactedCopy(replacement.temporaryPath());
-        flushed = replacement.flush();
-    }
-    return checked.isEmpty() ? flushed : checked;
-}
-
 Cause compact(const QString& database, const QString& temporary, const ProgressReport& progress) {
     if (Cause cause = checkPaths(database, temporary); !cause.isEmpty()) return cause;
     Database lock;  // first made, last released: held until the copy has replaced the database
@@ -139,7 +111,11 @@ Cause compact(const QString& database, const QString& temporary, const ProgressR
         return QStringLiteral("the journal %1 of an earlier compaction cannot be removed")
             .arg(quoted(journal));
     if (Cause cause = vacuumInto(database, temporary, progress); !cause.isEmpty()) return cause;
-    if (Cause cause = flushWhileChecking(replacement); !cause.isEmpty()) return cause;
+    const auto flush = [&replacement] { return Cause(replacement.flush()); };
+    const auto check = [&temporary] {
+        return checkWholeDatabase(temporary, QStringLiteral("the compacted copy"));
+    };
+    if (Cause cause = flushWhileChecking(flush, check); !cause.isEmpty()) return cause;
     if (Cause cause = replacement.commit(); !cause.isEmpty()) return cause;
     if (progress) progress(100);
     return {};

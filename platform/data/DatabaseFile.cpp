@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <system_error>
+#include <thread>
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -63,17 +66,6 @@ Cause queryFirst(sqlite3* db, const char* sql, const QString& what, QString* val
     return stepped == SQLITE_ROW ? Cause() : databaseFailure(db, what);
 }
 
-Cause checkPages(sqlite3* db) {
-    QString damaged;
-    if (!queryFirst(db, "SELECT count(*) FROM dbstat WHERE pagetype = 'corrupted'", {}, &damaged)
-             .isEmpty()) {
-        return QStringLiteral("the database file is damaged (%1)").arg(lastMessage(db));
-    }
-    if (damaged.toLongLong() == 0) return {};
-    return QStringLiteral("the database file is damaged: %1 of its pages are no database pages")
-        .arg(damaged);
-}
-
 Cause checkHoldsTables(const QString& path, const QString& what) {
     Database database;
     if (Cause cause = openDatabase(path, SQLITE_OPEN_READONLY, what, &database); !cause.isEmpty())
@@ -87,6 +79,83 @@ Cause checkHoldsTables(const QString& path, const QString& what) {
     }
     if (tables.toLongLong() > 0) return {};
     return QStringLiteral("%1 is empty: it holds no tables").arg(what);
+}
+
+namespace {
+
+QString quotedName(QString name) { return '"' + name.replace('"', "\"\"") + '"'; }
+
+// A count of the rows of each table and of the entries of each index, each read from that b-tree
+// alone, as the schema lists them.
+QList<QByteArray> countsOfEachTree(sqlite3* db, const QString& what, Cause* failure) {
+    sqlite3_stmt* statement = nullptr;
+    QList<QByteArray> counts;
+    int stepped =
+        sqlite3_prepare_v2(db, "SELECT type, name, tbl_name FROM sqlite_schema WHERE rootpage > 0",
+                           -1, &statement, nullptr);
+    if (stepped == SQLITE_OK) stepped = sqlite3_step(statement);
+    for (; stepped == SQLITE_ROW; stepped = sqlite3_step(statement)) {
+        const auto column = [statement](int index) {
+            return QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(statement, index)));
+        };
+        const QString table = quotedName(column(2));
+        counts << (column(0) == QStringLiteral("index")
+                       ? QStringLiteral("SELECT count(*) FROM %1 INDEXED BY %2")
+                             .arg(table, quotedName(column(1)))
+                       : QStringLiteral("SELECT count(*) FROM %1 NOT INDEXED").arg(table))
+                      .toUtf8();
+    }
+    sqlite3_finalize(statement);
+    if (stepped != SQLITE_DONE) *failure = databaseFailure(db, what);
+    return counts;
+}
+
+bool isDamage(int code) {
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_IOERR;
+}
+
+}  // namespace
+
+Cause checkPages(sqlite3* db, const QString& what) {
+    sqlite3_exec(db, "PRAGMA cell_size_check = ON", nullptr, nullptr, nullptr);
+    Cause failure;
+    const QList<QByteArray> counts = countsOfEachTree(db, what, &failure);
+    if (!failure.isEmpty()) return failure;
+    for (const QByteArray& count : counts) {
+        QString rows;
+        // A count the engine cannot plan (an index of only some rows, an unknown collation)
+        // leaves that tree unchecked; only damage fails.
+        if (!queryFirst(db, count.constData(), what, &rows).isEmpty() &&
+            isDamage(sqlite3_errcode(db))) {
+            return QStringLiteral("%1 is damaged (%2)").arg(what, lastMessage(db));
+        }
+    }
+    return {};
+}
+
+Cause checkWholeDatabase(const QString& path, const QString& what) {
+    if (Cause cause = checkHoldsTables(path, what); !cause.isEmpty()) return cause;
+    Database database;
+    if (Cause cause = openDatabase(path, SQLITE_OPEN_READONLY, what, &database); !cause.isEmpty())
+        return cause;
+    // The check reads the whole file; a memory map spares it a system call per page.
+    sqlite3_exec(database.get(), "PRAGMA mmap_size = 4294967296", nullptr, nullptr, nullptr);
+    return checkPages(database.get(), what);
+}
+
+Cause flushWhileChecking(const std::function<Cause()>& flush, const std::function<Cause()>& check) {
+    Cause flushed;
+    Cause checked;
+    std::jthread flushing;
+    try {
+        flushing = std::jthread([&] { flushed = flush(); });
+    } catch (const std::system_error&) {
+        flushed = flush();
+    }
+    checked = check();
+    if (flushing.joinable()) flushing.join();
+    return checked.isEmpty() ? flushed : checked;
 }
 
 DatabaseFileResult resultOf(const QString& failedAction, const Cause& cause) {

@@ -55,13 +55,20 @@ Cause execute(sqlite3* db, const char* sql, const QString& what);
 // The first column of the first row as text.
 Cause queryFirst(sqlite3* db, const char* sql, const QString& what, QString* value);
 
-// Every page of every table and index that db reads must be laid out as a database page; the
-// engine's page statistics mark each page they cannot make sense of. It checks a whole file at a
-// fraction of the cost of the engine's quick check, which takes longer than copying the file.
-Cause checkPages(sqlite3* db);
 // The file at path opens as a database that holds a table (see databaseFileProblem); what names
 // it in the cause.
 Cause checkHoldsTables(const QString& path, const QString& what);
+// Every page of every table and index that db reads is laid out as a database page: the engine
+// counts the entries of each of them from that tree alone, which reads each of its pages, and with
+// its cell size check on it checks each page's header and cells as it reads it. This costs a
+// fraction of the engine's quick check, which takes longer than copying the file; unlike it, it
+// leaves the pages of long values and the free pages unread. The causes speak of what.
+Cause checkPages(sqlite3* db, const QString& what);
+// The copy at path is a whole database: it holds a table, and its pages pass checkPages.
+Cause checkWholeDatabase(const QString& path, const QString& what);
+// Runs check while flush makes a copy or puts it on disk, on a thread of its own when one can be
+// had, so the check costs little beyond the copy; the cause of the first that failed.
+Cause flushWhileChecking(const std::function<Cause()>& flush, const std::function<Cause()>& check);
 
 // The result of an operation whose last step answered cause; failedAction opens its message.
 DatabaseFileResult resultOf(const QString& failedAction, const Cause& cause);

@@ -209,28 +209,47 @@ private:
     std::optional<BackgroundWriteback> m_writeback;
 };
 
+const QString kSourceName = QStringLiteral("the database file");
+
 // Opens the source read-only and takes a read transaction: in rollback-journal mode its shared
 // lock keeps writers from committing until the transaction ends, so the file stays consistent.
 Cause openLockedSource(const QString& source, Database* database) {
-    const QString what = QStringLiteral("the database file");
-    if (Cause cause = openDatabase(source, SQLITE_OPEN_READONLY, what, database); !cause.isEmpty())
+    // Its own mutex lets the copy and the page check share the connection.
+    if (Cause cause = openDatabase(source, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX,
+                                   kSourceName, database);
+        !cause.isEmpty()) {
         return cause;
+    }
     // The page check reads the whole file; a memory map spares it a system call per page.
     sqlite3_exec(database->get(), "PRAGMA mmap_size = 4294967296", nullptr, nullptr, nullptr);
-    if (Cause cause = execute(database->get(), "BEGIN", what); !cause.isEmpty()) return cause;
-    return execute(database->get(), "SELECT count(*) FROM sqlite_master", what);
+    if (Cause cause = execute(database->get(), "BEGIN", kSourceName); !cause.isEmpty())
+        return cause;
+    return execute(database->get(), "SELECT count(*) FROM sqlite_master", kSourceName);
 }
 
-// The path of the file that the engine has open and locked; empty when the path no longer leads
-// to that file.
-QByteArray lockedFilePath(sqlite3* db) {
+// The file that the engine has open and locked, as a byte copy needs it. It is asked of the
+// engine before the copy starts, so that the copy can run beside a query on the connection.
+struct LockedFile {
+    sqlite3* db = nullptr;
+    sqlite3_file* file = nullptr;
+    sqlite3_int64 size = 0;
+    QByteArray path;  // empty when the path no longer leads to the file
+};
+
+Cause lockedFileOf(sqlite3* db, LockedFile* locked) {
+    locked->db = db;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &locked->file) != SQLITE_OK ||
+        !locked->file || !locked->file->pMethods ||
+        locked->file->pMethods->xFileSize(locked->file, &locked->size) != SQLITE_OK) {
+        return QStringLiteral("the size of the database file cannot be read");
+    }
     const char* path = sqlite3_db_filename(db, "main");
     int moved = 1;
-    if (!path || sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK ||
-        moved) {
-        return {};
+    if (path && sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+        !moved) {
+        locked->path = path;
     }
-    return path;
+    return {};
 }
 
 // A descriptor of our own for the file at path, or -1 when the path leads elsewhere by now.
@@ -246,37 +265,37 @@ int openSameFile(const QByteArray& path) {
     return -1;
 }
 
-// Starts copying inside the kernel from a descriptor of our own, so the bytes never pass through
-// this process; the copy ends when the thread returned is destroyed. Record locks belong to a
-// descriptor table (on Linux), and closing any descriptor of a file drops every lock that table
-// holds on the file: the engine's read lock, and those of any other connection to the file in
-// this process. So the descriptor lives on a thread with a table of its own, where closing it
-// leaves all of them in place. No outcome, and nothing copied, where that cannot be done: no
-// thread to spare, a sandbox that forbids the table of its own, a path that leads elsewhere.
-std::jthread startCopyInKernel(const QByteArray& path, sqlite3_int64 size, TemporaryCopy& copy,
-                               std::optional<Cause>& outcome) {
-    if (path.isEmpty()) return {};
-    const auto copyOnOwnTable = [path, size, &copy, &outcome] {
+// Copies inside the kernel from a descriptor of our own, so the bytes never pass through this
+// process. Record locks belong to a descriptor table (on Linux), and closing any descriptor of a
+// file drops every lock that table holds on the file: the engine's read lock, and those of any
+// other connection to the file in this process. So the descriptor lives on a thread with a table of
+// its own, where closing it leaves all of them in place. No outcome, and nothing copied, where that
+// cannot be done: a sandbox may forbid the table of its own, the path may lead elsewhere by now.
+std::optional<Cause> copyInKernel(const LockedFile& locked, TemporaryCopy& copy) {
+    if (locked.path.isEmpty()) return std::nullopt;
+    std::optional<Cause> outcome;
+    const auto copyOnOwnTable = [&] {
         if (::unshare(CLONE_FILES) != 0) return;
-        const int source = openSameFile(path);
+        const int source = openSameFile(locked.path);
         if (source < 0) return;
         ::posix_fadvise(source, 0, 0, POSIX_FADV_SEQUENTIAL);
-        outcome = copy.copyFrom(source, size);
+        outcome = copy.copyFrom(source, locked.size);
         ::close(source);
     };
     try {
-        return std::jthread(copyOnOwnTable);
+        std::thread(copyOnOwnTable).join();
     } catch (const std::system_error&) {
-        return {};
+        return std::nullopt;
     }
+    return outcome;
 }
 
 // Reads through the engine's own file handle, in pieces.
-Cause copyThroughEngine(sqlite3_file* file, sqlite3_int64 size, TemporaryCopy& copy) {
-    std::vector<char> buffer(static_cast<size_t>(std::min(size, kChunkBytes)));
-    for (sqlite3_int64 offset = 0; offset < size;) {
-        const int length = static_cast<int>(std::min(size - offset, kChunkBytes));
-        const int read = file->pMethods->xRead(file, buffer.data(), length, offset);
+Cause readThroughEngine(const LockedFile& locked, TemporaryCopy& copy) {
+    std::vector<char> buffer(static_cast<size_t>(std::min(locked.size, kChunkBytes)));
+    for (sqlite3_int64 offset = 0; offset < locked.size;) {
+        const int length = static_cast<int>(std::min(locked.size - offset, kChunkBytes));
+        const int read = locked.file->pMethods->xRead(locked.file, buffer.data(), length, offset);
         if (read != SQLITE_OK)
             return QStringLiteral("reading the database file failed (%1)")
                 .arg(sqlite3_errstr(read));
@@ -286,23 +305,20 @@ Cause copyThroughEngine(sqlite3_file* file, sqlite3_int64 size, TemporaryCopy& c
     return {};
 }
 
-// Copies the file as the engine sees it under its read lock, checking its pages meanwhile.
-Cause copyFileBytes(sqlite3* db, TemporaryCopy& copy) {
-    sqlite3_file* file = nullptr;
-    sqlite3_int64 size = 0;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
-        !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK) {
-        return QStringLiteral("the size of the database file cannot be read");
-    }
-    copy.reserve(size);
-    std::optional<Cause> copied;
-    Cause checked;
-    {
-        const std::jthread kernelCopy = startCopyInKernel(lockedFilePath(db), size, copy, copied);
-        checked = checkPages(db);
-    }
-    if (!copied) copied = copyThroughEngine(file, size, copy);
-    return copied->isEmpty() ? checked : *copied;
+// Holds the connection's mutex while it reads, as the engine's own reads do, so that a query
+// beside the copy waits for it.
+Cause copyThroughEngine(const LockedFile& locked, TemporaryCopy& copy) {
+    sqlite3_mutex* mutex = sqlite3_db_mutex(locked.db);
+    sqlite3_mutex_enter(mutex);
+    const Cause copied = readThroughEngine(locked, copy);
+    sqlite3_mutex_leave(mutex);
+    return copied;
+}
+
+// Copies the file byte for byte as the engine sees it under its read lock.
+Cause copyFileBytes(const LockedFile& locked, TemporaryCopy& copy) {
+    if (std::optional<Cause> outcome = copyInKernel(locked, copy)) return *outcome;
+    return copyThroughEngine(locked, copy);
 }
 
 // A WAL database keeps committed pages outside its main file; the online backup gathers them
@@ -329,20 +345,30 @@ Cause backUpInto(sqlite3* source, TemporaryCopy& copy) {
         copy.reportProgress(total - sqlite3_backup_remaining(backup), total);
     }
     sqlite3_backup_finish(backup);
-    if (stepped == SQLITE_DONE) return {};
+    if (stepped == SQLITE_DONE) return copy.markRollbackJournal();
     if (stepped == SQLITE_BUSY || stepped == SQLITE_LOCKED)
         return {QStringLiteral("the database file is in use by another program"), true};
     return QStringLiteral("the backup into %1 failed (%2)")
         .arg(quoted(copy.path()), sqlite3_errstr(stepped));
 }
 
+// Copies what the source connection reads and puts the copy on disk, while the pages of that
+// same snapshot, which the copy holds, are checked beside it. The read transaction lasts until
+// both are done.
 Cause copyContents(sqlite3* source, TemporaryCopy& copy) {
     QString mode;
     queryFirst(source, "PRAGMA journal_mode", QString(), &mode);
-    if (mode.compare("wal", Qt::CaseInsensitive) != 0) return copyFileBytes(source, copy);
-    if (Cause cause = backUpInto(source, copy); !cause.isEmpty()) return cause;
-    if (Cause cause = checkPages(source); !cause.isEmpty()) return cause;
-    return copy.markRollbackJournal();
+    const bool writeAheadLog = mode.compare("wal", Qt::CaseInsensitive) == 0;
+    LockedFile locked;
+    if (!writeAheadLog) {
+        if (Cause cause = lockedFileOf(source, &locked); !cause.isEmpty()) return cause;
+        copy.reserve(locked.size);
+    }
+    const auto copyAndFlush = [&]() -> Cause {
+        const Cause copied = writeAheadLog ? backUpInto(source, copy) : copyFileBytes(locked, copy);
+        return copied.isEmpty() ? copy.flush() : copied;
+    };
+    return flushWhileChecking(copyAndFlush, [source] { return checkPages(source, kSourceName); });
 }
 
 // A target that is a database may be open in another program, or hold a transaction that a
@@ -379,12 +405,8 @@ Cause copyThroughTemporaryFile(const QString& source, const QString& target,
     TemporaryCopy copy(target, progress);
     if (Cause cause = copy.create(); !cause.isEmpty()) return cause;
     if (Cause cause = copyContents(database.get(), copy); !cause.isEmpty()) return cause;
-    database.reset();  // ends the read transaction: writers may go on while the copy is checked
-    if (Cause cause = checkHoldsTables(copy.path(), QStringLiteral("the database file"));
-        !cause.isEmpty()) {
-        return cause;
-    }
-    if (Cause cause = copy.flush(); !cause.isEmpty()) return cause;
+    database.reset();  // ends the read transaction: writers may go on
+    if (Cause cause = checkHoldsTables(copy.path(), kSourceName); !cause.isEmpty()) return cause;
     Database targetLock;
     if (Cause cause = lockTarget(copy.destination(), &targetLock); !cause.isEmpty()) return cause;
     return copy.replaceTarget();

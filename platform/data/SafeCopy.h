@@ -15,8 +15,9 @@
 // target; on any failure the temporary file is removed and the target stays as it was. Locks that
 // other connections in this process hold on the source are left alone.
 //
-// Only a whole database replaces the target: every page of what is copied must be a database
-// page, and the copy must open as a database holding at least one table, so that a zero-byte,
+// Only a whole database replaces the target: every page of every table and index in what is
+// copied must read as a database page (checked on the copied snapshot while the copy is made and
+// flushed), and the copy must open as a database holding at least one table, so that a zero-byte,
 // truncated or damaged database file fails with its reason.
 //
 // A target that is itself a database is locked while it is replaced: a target in use by another
