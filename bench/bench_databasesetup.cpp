@@ -27,7 +27,7 @@
 namespace {
 
 constexpr qint64 kDatabaseBytes = qint64(1) << 30;
-constexpr int kCopyRounds = 5;
+constexpr int kCopyRounds = 7;
 constexpr int kCompactionRounds = 3;
 
 // Times one step after the files are settled; -1 when the step failed.
