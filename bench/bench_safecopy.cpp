@@ -5,18 +5,14 @@
 // copies go to a temporary folder beside the database, so both run on the same disk. Timings
 // swing with other work on the machine, so the load average is shown before and after.
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
-#include <QTextStream>
 
-#include <algorithm>
-
+#include "bench/FileBench.h"
 #include "platform/data/SafeCopy.h"
 
 namespace {
@@ -24,41 +20,10 @@ namespace {
 constexpr qint64 kDatabaseBytes = qint64(1) << 30;
 constexpr int kRounds = 5;
 
-void print(const QString& line) { QTextStream(stdout) << line << Qt::endl; }
-
-bool createDatabase(const QString& file) {
-    // Four rows of a kilobyte fill one page of 4096 bytes.
-    const QByteArray sql = QStringLiteral(
-                               "PRAGMA page_size=4096; PRAGMA journal_mode=OFF; "
-                               "PRAGMA synchronous=OFF; CREATE TABLE t(payload BLOB); "
-                               "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
-                               "WHERE x < %1) INSERT INTO t SELECT randomblob(1000) FROM c;")
-                               .arg(kDatabaseBytes / 4096 * 4)
-                               .toUtf8();
-    sqlite3* db = nullptr;
-    const bool made = sqlite3_open(QFile::encodeName(file).constData(), &db) == SQLITE_OK &&
-                      sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return made;
-}
-
-QString loadAverage() {
-    QFile file("/proc/loadavg");
-    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("unknown");
-    return QString::fromLatin1(file.readLine()).section(' ', 0, 2);
-}
-
-bool run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
-
 // Every run starts alike: the source in the page cache, no target, nothing left to write back.
 void prepareRun(const QString& target) {
     QFile::remove(target);
-    ::sync();
+    settle();
 }
 
 struct Runs {
@@ -71,7 +36,7 @@ bool timeSafeCopy(const QString& source, const QString& target, Runs* runs) {
     prepareRun(target);
     QElapsedTimer clock;
     clock.start();
-    const CopyResult result = copyDatabaseFile(source, target);
+    const DatabaseFileResult result = copyDatabaseFile(source, target);
     const qint64 elapsed = clock.elapsed();
     if (!result.ok) print(result.error);
     print(QStringLiteral("  safe copy %1 ms").arg(elapsed));
@@ -97,32 +62,30 @@ bool timeCp(const QString& source, const QString& target, Runs* runs) {
 // One more safe copy, untimed, compared byte for byte with its source.
 bool copyMatchesSource(const QString& source, const QString& target) {
     prepareRun(target);
-    const CopyResult result = copyDatabaseFile(source, target);
+    const DatabaseFileResult result = copyDatabaseFile(source, target);
     if (!result.ok) print(result.error);
     return result.ok && run("/usr/bin/cmp", {"-s", source, target});
 }
 
-qint64 best(const QList<qint64>& times) { return *std::min_element(times.begin(), times.end()); }
-
-qint64 median(QList<qint64> times) {
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
+// How long the safe copy's check of a whole file takes, against the engine's quick check, which
+// it stands in for; each on a connection of its own.
+qint64 timeCopyCheck(const QString& file) {
+    QElapsedTimer clock;
+    clock.start();
+    const databasefile::Cause cause = databasefile::checkWholeDatabase(file, "the database file");
+    if (!cause.isEmpty()) print(cause.text);
+    return clock.elapsed();
 }
 
-QString figures(qint64 bytes, const QList<qint64>& times) {
-    const auto mibPerSecond = [bytes](qint64 milliseconds) {
-        return QString::number(double(bytes) / (1024.0 * 1024.0) / (double(milliseconds) / 1000.0),
-                               'f', 0);
-    };
-    return QStringLiteral("best %1 ms (%2 MiB/s), median %3 ms (%4 MiB/s)")
-        .arg(best(times))
-        .arg(mibPerSecond(best(times)))
-        .arg(median(times))
-        .arg(mibPerSecond(median(times)));
-}
-
-QString ratio(qint64 numerator, qint64 denominator) {
-    return QString::number(double(numerator) / double(denominator), 'f', 2);
+qint64 timeQuickCheck(const QString& file) {
+    QElapsedTimer clock;
+    clock.start();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_exec(db, "PRAGMA mmap_size = 4294967296", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA quick_check", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return clock.elapsed();
 }
 
 }  // namespace
@@ -136,7 +99,7 @@ int main(int argc, char* argv[]) {
     if (source.isEmpty()) {
         source = work.filePath("Tovira.mdb");
         print("Making a 1 GiB database in " + work.path());
-        if (!createDatabase(source)) return 1;
+        if (!createDatabase(source, kDatabaseBytes)) return 1;
     }
     const qint64 bytes = QFileInfo(source).size();
     const QString target = work.filePath("copy.mdb");
@@ -165,11 +128,11 @@ int main(int argc, char* argv[]) {
     print("  safe copy  " + figures(bytes, runs.safeCopy));
     print("  cp         " + figures(bytes, runs.cp));
     print("  cp + sync  " + figures(bytes, runs.cpAndSync));
-    print(QStringLiteral("Safe copy / cp: best %1, median %2")
-              .arg(ratio(best(runs.safeCopy), best(runs.cp)),
-                   ratio(median(runs.safeCopy), median(runs.cp))));
-    print(QStringLiteral("Safe copy / (cp + sync): best %1, median %2")
-              .arg(ratio(best(runs.safeCopy), best(runs.cpAndSync)),
-                   ratio(median(runs.safeCopy), median(runs.cpAndSync))));
+    print(ratioLine("Safe copy", runs.safeCopy, "cp", runs.cp));
+    print(ratioLine("Safe copy", runs.safeCopy, "(cp + sync)", runs.cpAndSync));
+    print(
+        QStringLiteral("Checks of the whole file alone: page check %1 ms, engine quick check %2 ms")
+            .arg(timeCopyCheck(source))
+            .arg(timeQuickCheck(source)));
     return 0;
 }

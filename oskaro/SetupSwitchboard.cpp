@@ -4,10 +4,10 @@
 #include <QPushButton>
 
 #include "oskaro/BillingRates.h"
+#include "oskaro/DatabaseSetup.h"
 #include "oskaro/InvoiceSetup.h"
 #include "oskaro/LookupListEditor.h"
 #include "oskaro/OskaroProgram.h"
-#include "oskaro/PendingEditor.h"
 #include "oskaro/RefrigerantEditor.h"
 #include "oskaro/UpdateOptions.h"
 #include "platform/ui/Controls.h"
@@ -58,8 +58,7 @@ void SetupSwitchboard::buildMainSetupOptions() {
     addEditorButton(frame, "cmdDatabaseSetup", "&Database Backup/Restore/Setup",
                     "Click for initial database setup or to backup your existing Tovira database",
                     {240, 1500, 4275, 465}, [&program] {
-                        program.windows.show<PendingEditor>(kDatabaseSetupLayout.windowName,
-                                                            program, kDatabaseSetupLayout);
+                        program.windows.show<DatabaseSetup>(DatabaseSetup::kWindowName, program);
                     });
     QPushButton* updates = addButton(frame, "cmdUpdates", "&Updates", {240, 2055, 4275, 465});
     updates->setToolTip("Click to choose Automatic Update Options");

@@ -61,6 +61,16 @@ int createLocked(const QString& path) {
     return -1;
 }
 
+// Removes a file that no running replacement holds; false when it stays.
+bool removeUnheld(const QString& path) {
+    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    const bool removed =
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, path) && QFile::remove(path);
+    ::close(fd);
+    return removed;
+}
+
 void syncFolder(const QString& folder) {
     const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -73,12 +83,17 @@ void syncFolder(const QString& folder) {
 FileReplacement::FileReplacement(const QString& target)
     : m_destination(resolvedDestination(target)) {}
 
+FileReplacement::FileReplacement(const QString& target, const QString& temporaryPath)
+    : m_destination(resolvedDestination(target)), m_path(temporaryPath), m_named(true) {}
+
 FileReplacement::~FileReplacement() {
-    if (m_fd >= 0) ::close(m_fd);
-    if (!m_path.isEmpty() && !m_committed) QFile::remove(m_path);
+    if (m_fd < 0) return;  // nothing of ours was made
+    if (!m_committed) QFile::remove(m_path);
+    ::close(m_fd);
 }
 
 QString FileReplacement::create() {
+    if (m_named) return createNamed();
     removeLeftoverTemporaries(m_destination);
     const QFileInfo destination(m_destination);
     for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
@@ -90,6 +105,17 @@ QString FileReplacement::create() {
     if (m_fd < 0)
         return QStringLiteral("no temporary file can be made in %1 (%2)")
             .arg(quoted(destination.path()), systemError());
+    return {};
+}
+
+QString FileReplacement::createNamed() {
+    if (QFileInfo(m_path).isSymLink() || QFileInfo::exists(m_path)) {
+        if (!removeUnheld(m_path))
+            return QStringLiteral("the temporary file %1 is in use or cannot be replaced")
+                .arg(quoted(m_path));
+    }
+    m_fd = createLocked(m_path);
+    if (m_fd < 0) return failureOn(QStringLiteral("creating"));
     return {};
 }
 
@@ -136,11 +162,6 @@ void removeLeftoverTemporaries(const QString& target) {
     const QDir folder(destination.path());
     const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
-        if (!naming.match(name).hasMatch()) continue;
-        const QString path = folder.filePath(name);
-        const int fd = ::open(encoded(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0) continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, path)) QFile::remove(path);
-        ::close(fd);
+        if (naming.match(name).hasMatch()) removeUnheld(folder.filePath(name));
     }
 }

@@ -13,6 +13,8 @@
 class FileReplacement {
 public:
     explicit FileReplacement(const QString& target);
+    // The same through the temporary file at temporaryPath instead of one of its own naming.
+    FileReplacement(const QString& target, const QString& temporaryPath);
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
@@ -24,7 +26,8 @@ public:
     int descriptor() const { return m_fd; }
 
     // Makes the temporary file, first removing temporary files of this naming that an earlier,
-    // interrupted replacement left beside the destination.
+    // interrupted replacement left beside the destination, or what such a replacement left at the
+    // temporary path it was given.
     QString create();
     QString write(const char* data, qint64 size);
     // Puts what has been written on disk.
@@ -35,8 +38,11 @@ public:
     QString failureOn(const QString& action) const;
 
 private:
+    QString createNamed();
+
     QString m_destination;
     QString m_path;
+    bool m_named = false;
     int m_fd = -1;
     bool m_committed = false;
 };

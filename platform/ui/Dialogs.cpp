@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 
 #include "platform/os/Paths.h"
 #include "platform/ui/FontDialog.h"
@@ -35,6 +36,17 @@ std::optional<FontChoice> QtDialogs::chooseFont(const FontChoice& initial) {
     return dialog.choice();
 }
 
+QString fileChoiceProblem(const FileDialogRequest& request, const QString& path) {
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    if (request.pathMustExist && !folder.isDir())
+        return QStringLiteral("The folder \"%1\" does not exist.").arg(folder.filePath());
+    if (request.noReadOnlyReturn &&
+        ((file.exists() && !file.isWritable()) || (folder.isDir() && !folder.isWritable())))
+        return QStringLiteral("\"%1\" is write-protected. Choose another file.").arg(path);
+    return {};
+}
+
 std::optional<std::uint32_t> QtDialogs::chooseColor(std::uint32_t initial) {
     const QColor color =
         QColorDialog::getColor(colorFromWindows(initial), QApplication::activeWindow());
@@ -56,9 +68,23 @@ std::optional<FileChoice> runFileDialog(const FileDialogRequest& request,
     QString suffix = request.defaultSuffix;
     dialog.setDefaultSuffix(suffix.remove(0, suffix.startsWith(QLatin1Char('.')) ? 1 : 0));
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    const QString path = dialog.selectedFiles().constFirst();
-    return FileChoice{path, QFileInfo(path).fileName()};
+    // As the system's dialogs do, a refused or unconfirmed choice returns to the dialog.
+    while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        const QString path = dialog.selectedFiles().constFirst();
+        if (const QString problem = fileChoiceProblem(request, path); !problem.isEmpty()) {
+            QMessageBox::warning(&dialog, request.title, problem);
+            continue;
+        }
+        if (request.confirmCreate && !QFileInfo::exists(path) &&
+            QMessageBox::question(
+                &dialog, request.title,
+                QStringLiteral("\"%1\" does not exist.\nDo you want to create it?").arg(path)) !=
+                QMessageBox::Yes) {
+            continue;
+        }
+        return FileChoice{path, QFileInfo(path).fileName()};
+    }
+    return std::nullopt;
 }
 
 }  // namespace

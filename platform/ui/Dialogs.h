@@ -21,6 +21,12 @@ struct FileDialogRequest {
     QString fileName;       // preset file name
     QString defaultSuffix;  // with or without the dot
     bool confirmOverwrite = false;
+    // Asks before a file that does not exist yet is chosen.
+    bool confirmCreate = false;
+    // Only a file in a folder that exists can be chosen.
+    bool pathMustExist = false;
+    // Never a read-only file, nor one in a folder that cannot be written to.
+    bool noReadOnlyReturn = false;
 };
 
 struct FileChoice {
@@ -39,7 +45,8 @@ public:
 };
 
 // Qt's dialogs, modal over the active window. The file dialogs show each filter by its
-// description alone, as the request gives it.
+// description alone, as the request gives it; a choice that the request's flags refuse is told
+// and the dialog shown again.
 class QtDialogs : public Dialogs {
 public:
     std::optional<FontChoice> chooseFont(const FontChoice& initial) override;
@@ -47,6 +54,9 @@ public:
     std::optional<FileChoice> chooseSaveFile(const FileDialogRequest& request) override;
     std::optional<FileChoice> chooseOpenFile(const FileDialogRequest& request) override;
 };
+
+// Why the request's flags refuse the file at path, or an empty text when they allow it.
+QString fileChoiceProblem(const FileDialogRequest& request, const QString& path);
 
 // "Description|pattern;pattern|..." as Qt's file dialogs take it: "Image Files (*.bmp)|*.bmp"
 // gives "Image Files (*.bmp) (*.bmp)", shown as its description alone, "Image Files (*.bmp)". A

@@ -1,11 +1,14 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -14,6 +17,7 @@
 
 #include "platform/data/SafeCopy.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TestDatabase.h"
 #include "tests/support/TestPlatform.h"
 
 namespace {
@@ -76,7 +80,41 @@ int writeBatchesUntilClosed(const QString& file, int stopPipe) {
     return 0;
 }
 
+// What a copy case starts from, besides the database and its old backup.
+enum class CopyCase {
+    ZeroByteSource,
+    DamagedSource,
+    TruncatedTarget,
+    WalSourceCopiedTwiceBefore,
+    LinkedTarget,
+    TargetHeldByAnotherConnection,
+    LeftoverOfAKilledCopy,
+};
+
+// The hidden temporary files beside a file, as a replacement of it names them.
+QStringList temporaryFilesBeside(const QString& file) {
+    const QFileInfo info(file);
+    return QDir(info.path())
+        .entryList({"." + info.fileName() + ".*.tmp"}, QDir::Files | QDir::Hidden);
+}
+
+// Kills a copy with SIGKILL once its temporary file is complete, while it waits for the target
+// that another program holds: what is left is a full-size hidden temporary file.
+void killCopyHalfWay(const QString& source, const QString& target) {
+    const ChildHoldingDatabase holder(target, "BEGIN EXCLUSIVE");
+    QVERIFY(holder.isHolding());
+    const pid_t copier = forkChild([&] { return copyDatabaseFile(source, target).ok ? 0 : 1; });
+    const QString folder = QFileInfo(target).path();
+    const qint64 size = QFileInfo(source).size();
+    QTRY_VERIFY(temporaryFilesBeside(target).size() == 1 &&
+                QFileInfo(folder + "/" + temporaryFilesBeside(target).constFirst()).size() == size);
+    kill(copier, SIGKILL);
+    QCOMPARE(exitCodeOf(copier), -1);
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(CopyCase)
 
 class TestSafeCopy : public QObject {
     Q_OBJECT
@@ -92,8 +130,14 @@ private slots:
     void copyDuringWritesHoldsWholeTransactions_data();
     void copyDuringWritesHoldsWholeTransactions();
     void copyLeavesOtherConnectionsLocksInPlace();
+    void copyCases_data();
+    void copyCases();
 
 private:
+    // Sets up a copy case and names the target to copy to.
+    void prepare(CopyCase copyCase, QString* target);
+    void verifyWholeNewCopy(const QString& target);
+
     QString path(const QString& relative) const { return m_dir->filePath(relative); }
     QString source() const { return path("Database/Tovira.mdb"); }
     QString oldBackup() const { return path("Backup/Tovira-backup.mdb"); }
@@ -130,7 +174,7 @@ void TestSafeCopy::replacesTargetWithExactCopy() {
     expected.insert(target, database);
     const auto spelled = [&](QString file) { return backslashes ? file.replace('/', '\\') : file; };
 
-    const CopyResult result = copyDatabaseFile(spelled(source()), spelled(path(target)));
+    const DatabaseFileResult result = copyDatabaseFile(spelled(source()), spelled(path(target)));
 
     QVERIFY2(result.ok, qPrintable(result.error));
     QVERIFY(result.error.isEmpty());
@@ -202,7 +246,7 @@ void TestSafeCopy::failsWithoutTouchingAnything() {
         QCOMPARE(sqlite3_open(QFile::encodeName(path(lockedFile)).constData(), &locker), SQLITE_OK);
         QCOMPARE(sqlite3_exec(locker, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     }
-    const CopyResult result = copyDatabaseFile(path(from), target);
+    const DatabaseFileResult result = copyDatabaseFile(path(from), target);
     sqlite3_close(locker);
 
     QVERIFY(!result.ok);
@@ -217,7 +261,7 @@ void TestSafeCopy::interruptedCopyKeepsPreviousBackup() {
 
     // The child may write 1 MiB per file; the next write fails as on a full disk.
     const int exitCode = runWithFileSizeLimit(1024 * 1024, [&] {
-        const CopyResult result = copyDatabaseFile(source(), oldBackup());
+        const DatabaseFileResult result = copyDatabaseFile(source(), oldBackup());
         return !result.ok && result.error.contains("File too large") ? 0 : 1;
     });
 
@@ -238,7 +282,7 @@ void TestSafeCopy::transactionLeftInOldBackupNeverReachesCopy() {
     QCOMPARE(exitCodeOf(child), 0);
     QVERIFY(QFileInfo(oldBackup() + "-journal").size() > 0);
 
-    const CopyResult result = copyDatabaseFile(source(), oldBackup());
+    const DatabaseFileResult result = copyDatabaseFile(source(), oldBackup());
 
     QVERIFY2(result.ok, qPrintable(result.error));
     QCOMPARE(runSql(oldBackup(), "PRAGMA integrity_check"), QString("ok"));
@@ -268,7 +312,7 @@ void TestSafeCopy::copyDuringWritesHoldsWholeTransactions() {
 
     QList<int> totals;
     for (int copy = 0; copy < 10; ++copy) {
-        const CopyResult result = copyDatabaseFile(source(), oldBackup());
+        const DatabaseFileResult result = copyDatabaseFile(source(), oldBackup());
         QVERIFY2(result.ok, qPrintable(result.error));
         QCOMPARE(runSql(oldBackup(), "PRAGMA integrity_check"), QString("ok"));
         QCOMPARE(runSql(oldBackup(),
@@ -308,13 +352,98 @@ void TestSafeCopy::copyLeavesOtherConnectionsLocksInPlace() {
              SQLITE_OK);
     QVERIFY(!writableByAnotherProcess(source()));
 
-    const CopyResult result = copyDatabaseFile(source(), oldBackup());
+    const DatabaseFileResult result = copyDatabaseFile(source(), oldBackup());
     QVERIFY2(result.ok, qPrintable(result.error));
     QVERIFY(!writableByAnotherProcess(source()));
 
     sqlite3_exec(reader, "COMMIT;", nullptr, nullptr, nullptr);
     sqlite3_close(reader);
     QVERIFY(writableByAnotherProcess(source()));
+}
+
+void TestSafeCopy::copyCases_data() {
+    QTest::addColumn<CopyCase>("copyCase");
+    QTest::addColumn<QString>("failure");  // empty: the target is a whole new copy
+    QTest::newRow("zero-byte source") << CopyCase::ZeroByteSource << "holds no tables";
+    QTest::newRow("damaged source") << CopyCase::DamagedSource << "database file is damaged";
+    QTest::newRow("truncated target") << CopyCase::TruncatedTarget << "";
+    QTest::newRow("WAL source, third copy") << CopyCase::WalSourceCopiedTwiceBefore << "";
+    QTest::newRow("linked target") << CopyCase::LinkedTarget << "";
+    QTest::newRow("target held by another connection")
+        << CopyCase::TargetHeldByAnotherConnection << "target file is in use by another program";
+    QTest::newRow("leftover of a killed copy") << CopyCase::LeftoverOfAKilledCopy << "";
+}
+
+void TestSafeCopy::copyCases() {
+    QFETCH(CopyCase, copyCase);
+    QFETCH(QString, failure);
+    QString target = oldBackup();
+    prepare(copyCase, &target);
+    if (QTest::currentTestFailed()) return;
+    const auto before = folderContents(m_dir->path());
+
+    std::optional<ChildHoldingDatabase> holder;
+    if (copyCase == CopyCase::TargetHeldByAnotherConnection) {
+        holder.emplace(target, "BEGIN EXCLUSIVE");
+        QVERIFY(holder->isHolding());
+    }
+    const DatabaseFileResult result = copyDatabaseFile(source(), target);
+    holder.reset();
+
+    if (failure.isEmpty()) {
+        QVERIFY2(result.ok, qPrintable(result.error));
+        verifyWholeNewCopy(target);
+    } else {
+        QVERIFY(!result.ok);
+        QVERIFY2(result.error.contains(failure), qPrintable(result.error));
+        QCOMPARE(result.inUse, copyCase == CopyCase::TargetHeldByAnotherConnection);
+        QCOMPARE(folderContents(m_dir->path()), before);
+    }
+}
+
+void TestSafeCopy::prepare(CopyCase copyCase, QString* target) {
+    switch (copyCase) {
+        case CopyCase::ZeroByteSource:
+            writeFile(source(), {});
+            break;
+        case CopyCase::DamagedSource:
+            QVERIFY(damageMiddlePage(source()));
+            break;
+        case CopyCase::TruncatedTarget:
+            QVERIFY(QFile::resize(oldBackup(), QFileInfo(oldBackup()).size() / 2));
+            break;
+        case CopyCase::WalSourceCopiedTwiceBefore:
+            QCOMPARE(runSql(source(), "PRAGMA journal_mode=WAL"), QString("wal"));
+            for (int copy = 0; copy < 2; ++copy)
+                QVERIFY(copyDatabaseFile(source(), oldBackup()).ok);
+            break;
+        case CopyCase::LinkedTarget:
+            *target = path("Backup/linked.mdb");
+            QVERIFY(QFile::link(oldBackup(), *target));
+            break;
+        case CopyCase::TargetHeldByAnotherConnection:
+            break;
+        case CopyCase::LeftoverOfAKilledCopy:
+            killCopyHalfWay(source(), oldBackup());
+            QCOMPARE(temporaryFilesBeside(oldBackup()).size(), 1);
+            break;
+    }
+}
+
+// The file the target names holds the source's rows as a rollback-journal database that passes
+// the engine's full check, and nothing else lies beside it.
+void TestSafeCopy::verifyWholeNewCopy(const QString& target) {
+    const bool linked = target != oldBackup();
+    QCOMPARE(QFileInfo(target).isSymLink(), linked);
+    const QStringList expectedFiles =
+        linked ? QStringList{"Tovira-backup.mdb", "linked.mdb"} : QStringList{"Tovira-backup.mdb"};
+    QCOMPARE(filesIn(path("Backup")), expectedFiles);
+    const QByteArray header = fileBytes(oldBackup()).left(20);
+    QCOMPARE(header.mid(18, 2), QByteArray("\x01\x01"));
+    QCOMPARE(runSql(oldBackup(), "PRAGMA integrity_check"), QString("ok"));
+    for (const char* count : {"SELECT count(*) FROM filler", "SELECT n FROM totals"})
+        QCOMPARE(runSql(oldBackup(), count), runSql(source(), count));
+    QCOMPARE(filesIn(path("Backup")), expectedFiles);
 }
 
 QTEST_GUILESS_MAIN(TestSafeCopy)

@@ -13,6 +13,18 @@ std::optional<T> takeChoice(QList<std::optional<T>>& choices, const char* dialog
     return choices.takeFirst();
 }
 
+std::optional<FileChoice> takeFileChoice(QList<std::optional<FileChoice>>& choices,
+                                         const FileDialogRequest& request, const char* dialog) {
+    const std::optional<FileChoice> choice = takeChoice(choices, dialog);
+    const QString problem = choice ? fileChoiceProblem(request, choice->path) : QString();
+    if (!problem.isEmpty())
+        QTest::qFail(
+            qPrintable(
+                QString("The %1 dialog refuses the prepared choice: %2").arg(dialog, problem)),
+            __FILE__, __LINE__);
+    return choice;
+}
+
 }  // namespace
 
 std::optional<FontChoice> ScriptedDialogs::chooseFont(const FontChoice& initial) {
@@ -27,10 +39,10 @@ std::optional<std::uint32_t> ScriptedDialogs::chooseColor(std::uint32_t initial)
 
 std::optional<FileChoice> ScriptedDialogs::chooseSaveFile(const FileDialogRequest& request) {
     saveRequests.append(request);
-    return takeChoice(files, "save-file");
+    return takeFileChoice(files, request, "save-file");
 }
 
 std::optional<FileChoice> ScriptedDialogs::chooseOpenFile(const FileDialogRequest& request) {
     openRequests.append(request);
-    return takeChoice(files, "open-file");
+    return takeFileChoice(files, request, "open-file");
 }

@@ -7,7 +7,8 @@
 #include "platform/ui/Dialogs.h"
 
 // Returns prepared choices; an empty choice stands for Cancel. Each request is recorded, and a
-// dialog with no choice prepared fails the test.
+// dialog with no choice prepared fails the test, as does a file choice that the request's flags
+// would not let the user make.
 class ScriptedDialogs : public Dialogs {
 public:
     std::optional<FontChoice> chooseFont(const FontChoice& initial) override;

@@ -35,6 +35,15 @@ QStringList queryTexts(const QString& path, const QString& sql, int column) {
     return found;
 }
 
+bool damageMiddlePage(const QString& path) {
+    const qint64 pageSize = queryTexts(path, "PRAGMA page_size").value(0).toLongLong();
+    const qint64 pages = queryTexts(path, "PRAGMA page_count").value(0).toLongLong();
+    QFile file(path);
+    if (pages < 2 || !file.open(QIODevice::ReadWrite) || !file.seek(pages / 2 * pageSize))
+        return false;
+    return file.write(QByteArray(int(pageSize), '\xA5')) == pageSize;
+}
+
 QString sqlText(const QString& text) { return "'" + QString(text).replace("'", "''") + "'"; }
 
 sqlite3* lockedByAnotherWorkstation(const QString& path, const QString& change) {

@@ -11,6 +11,9 @@ bool executeSql(const QString& path, const QString& sql);
 QStringList queryTexts(const QString& path, const QString& sql, int column = 0);
 // The same through a connection already open, for what only that connection sees.
 QStringList queryTexts(sqlite3* db, const QString& sql, int column = 0);
+// Overwrites the middle page of a database file with bytes that no database page holds, as a
+// damaged disk would; false when it cannot.
+bool damageMiddlePage(const QString& path);
 // A text as an SQL literal, for statements a test writes itself.
 QString sqlText(const QString& text);
 // Another workstation in the middle of a change: a connection to the database file holding its

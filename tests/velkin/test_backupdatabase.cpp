@@ -89,6 +89,8 @@ private slots:
     void failedCopyAsksThenCountsDownAgainOrEnds();
     void sourceInUseIsCopiedOnceItIsFree();
     void lockedSourceIsWaitedForWhileTheWindowLives();
+    void onlyAWholeDatabaseReplacesTheBackup_data();
+    void onlyAWholeDatabaseReplacesTheBackup();
     void settingsChangedDuringTheCountdownAreUsed();
     void cancelDuringTheCountdownEndsWithoutCopying_data();
     void cancelDuringTheCountdownEndsWithoutCopying();
@@ -359,6 +361,38 @@ void TestBackupDatabase::lockedSourceIsWaitedForWhileTheWindowLives() {
     QCOMPARE(control<QLabel>(w, "Label1")->text(), QString("Backup Complete"));
     QVERIFY(fileBytes(install.backup).contains("Lifetime"));
     QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TestBackupDatabase::onlyAWholeDatabaseReplacesTheBackup_data() {
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("zero-byte main database") << "empty database" << false;
+    QTest::newRow("damaged main database") << "damaged database" << false;
+    QTest::newRow("truncated old backup") << "truncated backup" << true;
+}
+
+void TestBackupDatabase::onlyAWholeDatabaseReplacesTheBackup() {
+    QFETCH(QString, damage);
+    QFETCH(bool, replaced);
+    VelkinFixture f;
+    Installation install(f);
+    if (damage == "empty database") writeFile(install.database, {});
+    if (damage == "damaged database") QVERIFY(damageMiddlePage(install.database));
+    if (damage == "truncated backup") {
+        QVERIFY(QFile::resize(install.backup, QFileInfo(install.backup).size() / 2));
+        install.oldBackup = fileBytes(install.backup);
+    }
+    f.setPaths(install.applicationPath, install.database, install.backup);
+    BackupDatabase* w = f.open();
+    if (!replaced) f.messages.queueAnswer(MessageAnswer::Cancel);
+
+    f.timers.advance(10050);
+
+    QCOMPARE(control<QLabel>(w, "Label1")->text() == "Backup Complete", replaced);
+    QCOMPARE(fileBytes(install.backup), replaced ? fileBytes(install.database) : install.oldBackup);
+    QCOMPARE(filesIn(install.backupFolder), QStringList{"Tovira Backup.mdb"});
+    QCOMPARE(f.messages.shown().size(), replaced ? 0 : 1);
+    if (!replaced) verifyInUseQuestion(f.messages.last());
 }
 
 void TestBackupDatabase::settingsChangedDuringTheCountdownAreUsed() {
