@@ -9,14 +9,6 @@
 #include <QProcess>
 #include <QTextStream>
 
-void print(const QString& line) { QTextStream(stdout) << line << Qt::endl; }
-
-QString loadAverage() {
-    QFile file("/proc/loadavg");
-    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("unknown");
-    return QString::fromLatin1(file.readLine()).section(' ', 0, 2);
-}
-
 bool createDatabase(const QString& file, qint64 bytes, int deletedEvery) {
     QString sql = QStringLiteral(
                       "PRAGMA page_size=4096; PRAGMA journal_mode=OFF; "
@@ -44,11 +36,6 @@ bool run(const QString& program, const QStringList& arguments) {
 void settle() { ::sync(); }
 
 qint64 best(const QList<qint64>& times) { return *std::min_element(times.begin(), times.end()); }
-
-qint64 median(QList<qint64> times) {
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
 
 QString figures(qint64 bytes, const QList<qint64>& times) {
     const auto mibPerSecond = [bytes](qint64 milliseconds) {

@@ -4,12 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "bench/BenchFigures.h"
+
 // What the benchmarks of whole database files share: a large test database, commands run as a
 // user would run them, and figures over several runs.
 
-void print(const QString& line);
-// The first three figures of /proc/loadavg: timings swing with other work on the machine.
-QString loadAverage();
 // Makes a database of about bytes in rows of a kilobyte (four to a page of 4096 bytes), then
 // deletes every deletedEvery-th row when that is above zero, to leave free pages.
 bool createDatabase(const QString& file, qint64 bytes, int deletedEvery = 0);
@@ -19,7 +18,6 @@ bool run(const QString& program, const QStringList& arguments);
 void settle();
 
 qint64 best(const QList<qint64>& times);
-qint64 median(QList<qint64> times);
 // "best … ms (… MiB/s), median … ms (… MiB/s)" for bytes handled in each run.
 QString figures(qint64 bytes, const QList<qint64>& times);
 QString ratio(qint64 numerator, qint64 denominator);

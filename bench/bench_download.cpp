@@ -17,14 +17,13 @@
 
 #include <algorithm>
 
+#include "bench/BenchFigures.h"
 #include "updater/SetupDownload.h"
 #include "updater/SetupHash.h"
 
 namespace {
 
 constexpr int kRounds = 3;
-
-void print(const QString& line) { QTextStream(stdout) << line << Qt::endl; }
 
 bool makeFile(const QString& path, qint64 bytes) {
     QFile file(path);
@@ -156,7 +155,8 @@ int main(int argc, char* argv[]) {
     std::sort(updater.begin(), updater.end());
     print(QStringLiteral("Updater / curl (medians): %1x")
               .arg(updater[kRounds / 2] / curl[kRounds / 2], 0, 'f', 2));
-    print(QStringLiteral("the BLAKE2b hash for the signature alone (it overlaps the transfer): %1 s")
-              .arg(hashSeconds(folder.filePath("web/setup.bin")), 0, 'f', 3));
+    print(
+        QStringLiteral("the BLAKE2b hash for the signature alone (it overlaps the transfer): %1 s")
+            .arg(hashSeconds(folder.filePath("web/setup.bin")), 0, 'f', 3));
     return 0;
 }

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "bench/BenchFigures.h"
 #include "common/SettingsKeys.h"
 #include "oskaro/InvoiceSetup.h"
 #include "oskaro/MainInvoice.h"
@@ -37,35 +38,6 @@
 namespace {
 
 constexpr int kRounds = 21;
-
-void print(const QString& line) {
-    static QTextStream out(stdout);
-    out << line << Qt::endl;
-}
-
-QString loadAverage() {
-    QFile file("/proc/loadavg");
-    if (!file.open(QIODevice::ReadOnly)) return "unknown";
-    return QString::fromLatin1(file.readAll()).section(' ', 0, 2);
-}
-
-// The offscreen platform cannot raise windows and says so for each one shown.
-void dropRaiseWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (!text.contains("does not support raise()"))
-        fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
-}
-
-double milliseconds(const std::function<void()>& action) {
-    QElapsedTimer clock;
-    clock.start();
-    action();
-    return double(clock.nsecsElapsed()) / 1e6;
-}
-
-double median(QList<double> times) {
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
 
 QString ms(double value) { return QString::number(value, 'f', 1).rightJustified(7) + " ms"; }
 

@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "bench/BenchFigures.h"
 #include "oskaro/LookupListEditor.h"
 #include "oskaro/RefrigerantEditor.h"
 #include "platform/data/Connection.h"
@@ -45,11 +46,6 @@ namespace {
 constexpr int kRows = 10000;
 constexpr int kRounds = 31;
 
-void print(const QString& line) {
-    static QTextStream out(stdout);
-    out << line << Qt::endl;
-}
-
 // The list widget's own cost: the same entries, from memory, with no database in between.
 void fillList(QTreeWidget* list, const QList<QStringList>& entries) {
     QList<QTreeWidgetItem*> items;
@@ -57,18 +53,6 @@ void fillList(QTreeWidget* list, const QList<QStringList>& entries) {
     for (const QStringList& entry : entries) items.append(new QTreeWidgetItem(entry));
     list->clear();
     list->addTopLevelItems(items);
-}
-
-QString loadAverage() {
-    QFile file("/proc/loadavg");
-    if (!file.open(QIODevice::ReadOnly)) return "unknown";
-    return QString::fromLatin1(file.readAll()).section(' ', 0, 2);
-}
-
-// The offscreen platform cannot raise windows and says so for each one shown.
-void dropRaiseWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (!text.contains("does not support raise()"))
-        fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
 }
 
 // One list editor: its table and how a row is stored and listed.
@@ -143,19 +127,6 @@ bool fillTable(const QString& path, const EditorCase& editor, int rows) {
     ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
-}
-
-double milliseconds(const std::function<void()>& action) {
-    QElapsedTimer clock;
-    clock.start();
-    action();
-    QCoreApplication::processEvents();  // the list lays itself out and paints
-    return double(clock.nsecsElapsed()) / 1e6;
-}
-
-double median(QList<double> times) {
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
 }
 
 // Per round; the layer's shares are taken within a round, then the median over the rounds.
