@@ -21,7 +21,17 @@ double milliseconds(const std::function<void()>& action) {
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
-void dropRaiseWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (!text.contains("does not support raise()"))
+namespace {
+
+void dropPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (!text.startsWith("This plugin does not support"))
         fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+}
+
+}  // namespace
+
+void prepareWindowBenchmark() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(dropPlatformNotes);
 }

@@ -14,8 +14,9 @@ void print(const QString& line);
 QString loadAverage();
 // How long action takes, in milliseconds.
 double milliseconds(const std::function<void()>& action);
-// Keeps the offscreen platform's note that it cannot raise windows out of the figures.
-void dropRaiseWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text);
+// For benchmarks of windows: draws offscreen where no display is given, and keeps that platform's
+// notes on what it cannot do out of the figures. Call before the application is made.
+void prepareWindowBenchmark();
 
 template <class T>
 T median(QList<T> values) {

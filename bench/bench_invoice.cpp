@@ -132,7 +132,7 @@ bool timeRound(OskaroFixture& f, InvoiceSetup& editor, PagePaints& paints, const
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    qInstallMessageHandler(dropRaiseWarnings);
+    prepareWindowBenchmark();
     QApplication app(argc, argv);
     installFontSubstitutes();
     QTemporaryDir temporary;

@@ -279,7 +279,7 @@ void report(const QString& name, const Figures& figures) {
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(dropRaiseWarnings);
+    prepareWindowBenchmark();
     QApplication app(argc, argv);
     QTemporaryDir temporary;
     const QString folder = app.arguments().value(1, temporary.path());
