@@ -10,6 +10,7 @@
 #include "oskaro/InvoiceSetup.h"
 #include "oskaro/LogoSetup.h"
 #include "oskaro/SettingsSnapshot.h"
+#include "platform/ui/Twips.h"
 #include "tests/oskaro/OskaroFixture.h"
 
 namespace {
@@ -81,32 +82,44 @@ void TestInvoiceSetup::looksAsLaidOut() {
     OskaroFixture f;
     InvoiceSetup* editor = openInvoiceSetup(f);
     QCOMPARE(editor->windowTitle(), QString("Edit Company/Invoice Information"));
-    QCOMPARE(editor->size(), QSize(769, 313));
+    QCOMPARE(editor->size(), rectFromTwips(0, 0, 11535, 4695).size());
     QCOMPARE(editor->palette().color(QPalette::Window), QColor(224, 224, 224));
     QCOMPARE(editor->font().family(), QString("Verdana"));
     QVERIFY(editor->font().bold());
 
+    // Every control of a row stands at the row's top; the sample box takes its font from the
+    // settings, so only its place is the design's.
     const struct {
-        const char* name;
-        QRect pixels;
-    } places[] = {
-        {"CompanyName", {6, 64, 335, 26}},
-        // Every control of a row stands at the row's top.
-        {"cmdCompanyNameFont", {344, 64, 41, 24}},
-        {"CompanyNameFont", {388, 64, 135, 24}},
-        {"CompanyNameFontSize", {526, 64, 58, 24}},
-        {"CompanyNameFontStyle", {587, 64, 82, 24}},
-        {"cmdCompanyNameFontColor", {672, 64, 60, 24}},
-        {"CompanyNameFontColorBox", {735, 64, 27, 24}},
-        {"cmdCompanyWebsiteFontColor", {672, 213, 60, 24}},
-        {"CompanyAddress", {6, 113, 335, 26}},
-        {"CompanyPhone", {6, 163, 335, 26}},
-        {"CompanyWebsite", {6, 213, 335, 26}},
-        {"Frame1", {5, 48, 758, 142}},
+        const char* stem;
+        int top;
+    } rows[] = {
+        {"CompanyName", 960},
+        {"CompanyAddress", 1695},
+        {"CompanyPhone", 2445},
+        {"CompanyWebsite", 3195},
     };
-    for (const auto& place : places)
-        QCOMPARE(control(editor, place.name)->geometry(), place.pixels);
+    for (const auto& row : rows) {
+        const QString stem = row.stem;
+        QCOMPARE(control(editor, stem)->geometry(), rectFromTwips(90, row.top, 5025, 390));
+        const QByteArray font = ("cmd" + stem + "Font").toLatin1();
+        const QByteArray fontName = (stem + "Font").toLatin1();
+        const QByteArray fontSize = (stem + "FontSize").toLatin1();
+        const QByteArray fontStyle = (stem + "FontStyle").toLatin1();
+        const QByteArray color = ("cmd" + stem + "FontColor").toLatin1();
+        const QByteArray colorBox = (stem + "FontColorBox").toLatin1();
+        verifyLayout(editor,
+                     {
+                         {font, "Font", 5160, row.top, 615, 360, "Verdana", 6.75, true},
+                         {fontName, "", 5820, row.top, 2025, 360, "Verdana", 8.25},
+                         {fontSize, "", 7890, row.top, 870, 360, "Verdana", 8.25},
+                         {fontStyle, "", 8805, row.top, 1230, 360, "Verdana", 8.25},
+                         {color, "Font Color", 10080, row.top, 900, 360, "Verdana", 6.75, true},
+                     });
+        QCOMPARE(control(editor, colorBox)->geometry(), rectFromTwips(11025, row.top, 405, 360));
+    }
+    QCOMPARE(control(editor, "Frame1")->geometry(), rectFromTwips(75, 720, 11370, 2130));
 
+    // The bottom row's buttons, from the left.
     const struct {
         const char* name;
         const char* caption;
@@ -118,11 +131,16 @@ void TestInvoiceSetup::looksAsLaidOut() {
         {"cmdHelp", "&Help"},
         {"cmdCancel", "&Close"},
     };
+    const QRect bottomRow = rectFromTwips(0, 3975, 0, 540);
+    int left = -1;
     for (const auto& expected : buttons) {
         auto* button = control<QPushButton>(editor, expected.name);
         QCOMPARE(button->text(), QString(expected.caption));
-        QCOMPARE(button->y(), 265);
-        QCOMPARE(button->height(), 36);
+        QCOMPARE(button->y(), bottomRow.y());
+        QCOMPARE(button->height(), bottomRow.height());
+        QVERIFY(button->x() > left);
+        left = button->x();
+        QCOMPARE(button->font().pointSizeF(), 9.75);
         QCOMPARE(button->palette().color(QPalette::Button), QColor(192, 192, 192));
     }
     QVERIFY(control<QPushButton>(editor, "cmdCancel")->isDefault());

@@ -11,6 +11,7 @@
 #include "common/SettingsKeys.h"
 #include "oskaro/InvoiceSetup.h"
 #include "oskaro/LogoSetup.h"
+#include "platform/ui/Twips.h"
 #include "tests/oskaro/OskaroFixture.h"
 #include "tests/support/ChildProcess.h"
 
@@ -92,25 +93,25 @@ void TestLogoSetup::looksAsLaidOut() {
     LogoSetup* window = openOverHeaderEditor(f);
     QVERIFY(window);
     QCOMPARE(window->windowTitle(), QString("Letterhead/Logo Setup"));
-    QCOMPARE(window->size(), QSize(684, 301));
+    QCOMPARE(window->size(), rectFromTwips(0, 0, 10260, 4515).size());
     QCOMPARE(window->palette().color(QPalette::Window), QColor(224, 224, 224));
     QCOMPARE(window->font().family(), QString("Verdana"));
     QCOMPARE(window->font().pointSizeF(), 9.75);
     QVERIFY(window->font().bold());
 
-    QCOMPARE(control(window, "Shape1")->geometry(), QRect(113, 50, 452, 102));
+    QCOMPARE(control(window, "Shape1")->geometry(), rectFromTwips(1695, 750, 6780, 1530));
     QWidget* preview = control(window, "pb1");
-    QCOMPARE(preview->geometry(), QRect(114, 51, 450, 100));
+    QCOMPARE(preview->geometry(), rectFromTwips(1710, 765, 6750, 1500));
     QCOMPARE(preview->toolTip(),
              QString("Displays current company letterhead/logo - Maximum image size without "
                      "image cropping is 450 pixels x 100 pixels"));
     auto* current = control<QLabel>(window, "Label1");
     QCOMPARE(current->text(), QString("Current Letterhead/Logo"));
-    QCOMPARE(current->pos(), QPoint(250, 193));
+    QCOMPARE(current->pos(), rectFromTwips(3750, 2895, 0, 0).topLeft());
     QCOMPARE(current->palette().color(QPalette::WindowText), QColor(0, 0, 64));
 
     auto* name = control<QLineEdit>(window, "LogoName");
-    QCOMPARE(name->geometry(), QRect(1, 216, 681, 21));
+    QCOMPARE(name->geometry(), rectFromTwips(15, 3240, 10215, 315));
     QVERIFY(name->isReadOnly());
     QVERIFY(!name->hasFrame());
     QCOMPARE(name->alignment(), Qt::AlignCenter);
@@ -137,8 +138,8 @@ void TestLogoSetup::looksAsLaidOut() {
         auto* button = control<QPushButton>(window, expected.name);
         QCOMPARE(button->text(), QString(expected.caption));
         QCOMPARE(button->toolTip(), QString(expected.toolTip));
-        QCOMPARE(button->y(), 261);
-        QCOMPARE(button->size(), QSize(167, 30));
+        QCOMPARE(button->y(), rectFromTwips(0, 3915, 2500, 450).y());
+        QCOMPARE(button->size(), rectFromTwips(0, 3915, 2500, 450).size());
         QVERIFY(button->x() > left);
         left = button->x();
         QCOMPARE(button->palette().color(QPalette::Button), QColor(192, 192, 192));
@@ -271,7 +272,7 @@ void TestLogoSetup::selectCopiesThePictureAndStoresItsPath() {
     // The preview takes the picture's size, centred on the area (113, 50, 452 x 102).
     QWidget* preview = control(window, "pb1");
     QCOMPARE(preview->size(), size);
-    QCOMPARE(preview->geometry().center(), QRect(113, 50, 452, 102).center());
+    QCOMPARE(preview->geometry().center(), rectFromTwips(1695, 750, 6780, 1530).center());
 
     if (title.isEmpty()) {
         QVERIFY(f.messages.shown().isEmpty());
