@@ -132,7 +132,7 @@ struct InvoiceFixture {
         for (int line = 0; line < texts.size(); ++line)
             setSetting(kInvoiceParametersKey, kHeaderLines[line], texts[line]);
     }
-    void click(const char* button) const { editor->findChild<QPushButton*>(button)->click(); }
+    void click(const char* button) const { control<QPushButton>(editor, button)->click(); }
 
     // The invoice preview on screen; null when there is none.
     static ReportPreview* preview() {
@@ -264,7 +264,7 @@ void TestBlankInvoice::twoBuildsInARowMakeOneRow() {
 
 void TestBlankInvoice::unsavedHeaderTextIsNotShown() {
     InvoiceFixture fixture;
-    fixture.editor->findChild<QLineEdit*>("CompanyName")->setText("Typed Only");
+    control<QLineEdit>(fixture.editor, "CompanyName")->setText("Typed Only");
     fixture.click("cmdViewBlankInvoice");
     QCOMPARE(fixture.stored("CompanyName"), QStringList{"'Brellin Heating'"});
 

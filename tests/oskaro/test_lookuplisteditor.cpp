@@ -443,7 +443,7 @@ void TestLookupListEditor::exitAndCloseBoxBringBackTheControlPanel() {
 void TestLookupListEditor::enterOnAFocusedButtonPressesIt() {
     QFETCH(QString, window);
     ListEditorFixture t(window);
-    auto* exit = t.open()->findChild<QPushButton*>("Command3");
+    auto* exit = control<QPushButton>(t.open(), "Command3");
     exit->setFocus();
     QTest::keyClick(exit, Qt::Key_Return);
     processDeferredDeletes();

@@ -496,7 +496,7 @@ void TestRefrigerantEditor::exitAndCloseBoxBringBackTheControlPanel() {
 
 void TestRefrigerantEditor::enterOnAFocusedButtonPressesIt() {
     RefrigerantFixture t;
-    auto* exit = t.open()->findChild<QPushButton*>("Command3");
+    auto* exit = control<QPushButton>(t.open(), "Command3");
     exit->setFocus();
     QTest::keyClick(exit, Qt::Key_Return);
     processDeferredDeletes();
