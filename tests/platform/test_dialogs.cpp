@@ -12,23 +12,10 @@
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FontDialog.h"
+#include "tests/support/DialogScript.h"
 #include "tests/support/TestPlatform.h"
 
 namespace {
-
-// Answers the next modal dialog of class D as soon as it is shown.
-template <class D>
-void whenShown(std::function<void(D*)> answer) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-        auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) return;
-        poll->stop();
-        poll->deleteLater();
-        answer(dialog);
-    });
-    poll->start(10);
-}
 
 // What a file dialog showed, read while it was open.
 struct ShownFileDialog {
@@ -166,12 +153,13 @@ void TestDialogs::fileDialogShowsTheRequestAndReturnsTheChoice() {
     }
 
     ShownFileDialog shown;
-    whenShown<QFileDialog>([&shown, typed](QFileDialog* dialog) {
-        shown = readFileDialog(dialog);
-        if (!typed.isEmpty()) dialog->findChild<QLineEdit*>("fileNameEdit")->setText(typed);
-        // As the dialog's Save or Open button does.
-        static_cast<QDialog*>(dialog)->accept();
-    });
+    const DialogScript fileDialogAnswer(
+        {answerAs<QFileDialog>([&shown, typed](QFileDialog* dialog) {
+            shown = readFileDialog(dialog);
+            if (!typed.isEmpty()) dialog->findChild<QLineEdit*>("fileNameEdit")->setText(typed);
+            // As the dialog's Save or Open button does.
+            static_cast<QDialog*>(dialog)->accept();
+        })});
     FileDialogRequest request;
     request.title = title;
     request.filter = filter;
@@ -198,11 +186,11 @@ void TestDialogs::fileDialogShowsTheRequestAndReturnsTheChoice() {
 void TestDialogs::fontAndColourDialogsReturnTheChoice() {
     QtDialogs dialogs;
     QStringList shownFont;
-    whenShown<FontDialog>([&shownFont](FontDialog* dialog) {
+    const DialogScript fontDialogAnswer({answerAs<FontDialog>([&shownFont](FontDialog* dialog) {
         shownFont = fontBoxTexts(dialog);
         setFontBoxTexts(dialog, {"DejaVu Serif", "Italic", "14"});
         dialog->accept();
-    });
+    })});
     const auto font = dialogs.chooseFont({"DejaVu Sans", 12, true, false});
     QCOMPARE(shownFont, QStringList({"DejaVu Sans", "Bold", "12"}));
     QVERIFY(font);
@@ -212,25 +200,27 @@ void TestDialogs::fontAndColourDialogsReturnTheChoice() {
     QVERIFY(font->italic);
 
     QColor shownColor;
-    whenShown<QColorDialog>([&shownColor](QColorDialog* dialog) {
-        shownColor = dialog->currentColor();
-        dialog->setCurrentColor(Qt::blue);
-        dialog->accept();
-    });
+    const DialogScript colourDialogAnswer(
+        {answerAs<QColorDialog>([&shownColor](QColorDialog* dialog) {
+            shownColor = dialog->currentColor();
+            dialog->setCurrentColor(Qt::blue);
+            dialog->accept();
+        })});
     QCOMPARE(dialogs.chooseColor(0x0000FF), std::optional<std::uint32_t>(0xFF0000));
     QCOMPARE(shownColor, QColor(Qt::red));
 }
 
 void TestDialogs::cancelledDialogReturnsNothing() {
     QtDialogs dialogs;
-    whenShown<FontDialog>([](FontDialog* dialog) { dialog->reject(); });
+    const DialogScript cancelEach(
+        {answerAs<FontDialog>([](FontDialog* dialog) { dialog->reject(); }),
+         answerAs<QColorDialog>([](QColorDialog* dialog) { dialog->reject(); }),
+         answerAs<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); }),
+         answerAs<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); })});
     QVERIFY(!dialogs.chooseFont({"DejaVu Sans", 10, false, false}));
-    whenShown<QColorDialog>([](QColorDialog* dialog) { dialog->reject(); });
     QVERIFY(!dialogs.chooseColor(0x00FF00));
-    whenShown<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
     QVERIFY(
         !dialogs.chooseSaveFile({"Save", "Image Files|*.bmp", QDir::tempPath(), "", "", false}));
-    whenShown<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
     QVERIFY(
         !dialogs.chooseOpenFile({"Open", "Image Files|*.bmp", QDir::tempPath(), "", "", false}));
 }
@@ -258,7 +248,7 @@ void TestDialogs::fontDialogKeepsWhatTheUserLeavesAlone() {
     QFETCH(QString, typedSize);
     QFETCH(double, chosenSize);
     QStringList shown;
-    whenShown<QDialog>([&](QDialog* dialog) {
+    const DialogScript fontDialogAnswer({answerAs<QDialog>([&](QDialog* dialog) {
         for (QLineEdit* box : dialog->findChildren<QLineEdit*>()) {
             shown << box->text();
             if (box->text() != QString::number(size) || typedSize.isEmpty()) continue;
@@ -266,7 +256,7 @@ void TestDialogs::fontDialogKeepsWhatTheUserLeavesAlone() {
             QTest::keyClicks(box, typedSize);
         }
         dialog->accept();
-    });
+    })});
     const auto font = QtDialogs().chooseFont({name, size, bold, italic});
     QVERIFY2(shown.contains(name) && shown.contains(QString::number(size)),
              qPrintable(shown.join(" | ")));

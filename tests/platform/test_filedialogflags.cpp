@@ -12,52 +12,26 @@
 #include <QTimer>
 
 #include "platform/ui/Dialogs.h"
+#include "tests/support/DialogScript.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TestPlatform.h"
 
 namespace {
 
-// Answers the modal dialogs as they come, one step for each.
-class DialogScript : public QObject {
-public:
-    using Step = std::function<void(QWidget*)>;
-    explicit DialogScript(QList<Step> steps) : m_steps(std::move(steps)) {
-        connect(&m_poll, &QTimer::timeout, this, &DialogScript::answer);
-        m_poll.start(10);
-    }
-    bool isDone() const { return m_steps.isEmpty(); }
-
-private:
-    void answer() {
-        QWidget* shown = QApplication::activeModalWidget();
-        if (!shown || !shown->isVisible() || shown == m_answered || m_steps.isEmpty()) return;
-        m_answered = shown;
-        m_steps.takeFirst()(shown);
-    }
-
-    QList<Step> m_steps;
-    QTimer m_poll;
-    QPointer<QWidget> m_answered;
-};
-
 // Types a name into the file dialog and presses its Save or Open button.
 DialogScript::Step typeAndAccept(const QString& name) {
-    return [name](QWidget* shown) {
-        auto* dialog = qobject_cast<QFileDialog*>(shown);
-        QVERIFY(dialog);
+    return answerAs<QFileDialog>([name](QFileDialog* dialog) {
         dialog->findChild<QLineEdit*>("fileNameEdit")->setText(name);
         static_cast<QDialog*>(dialog)->accept();
-    };
+    });
 }
 
 // Records the message box's text and presses one of its buttons.
 DialogScript::Step answerMessage(QString* text, QMessageBox::StandardButton button) {
-    return [text, button](QWidget* shown) {
-        auto* box = qobject_cast<QMessageBox*>(shown);
-        QVERIFY(box);
+    return answerAs<QMessageBox>([text, button](QMessageBox* box) {
         *text = box->text();
         box->button(button)->click();
-    };
+    });
 }
 
 DialogScript::Step cancel() {
