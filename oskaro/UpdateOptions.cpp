@@ -21,11 +21,7 @@ constexpr char kAutoCheckSetting[] = "Auto Check for Updates";
 
 QLabel* addBoldLabel(QWidget* window, const char* name, const QString& caption,
                      const QRect& twips) {
-    QLabel* label = addLabel(window, name, caption, twips, Qt::AlignHCenter | Qt::AlignTop);
-    label->setFont(windowFont("Verdana", 8.25, true));
-    // Versions come from the web server: shown as text, never as markup.
-    label->setTextFormat(Qt::PlainText);
-    return label;
+    return addOutsideTextLabel(window, name, caption, twips, windowFont("Verdana", 8.25, true));
 }
 
 // An option button whose selection writes its value to "Auto Check for Updates". Selecting it in

@@ -26,11 +26,7 @@ constexpr char kDownloadProgress[] = "Download Progress";
 
 QLabel* addBoldLabel(QWidget* window, const char* name, const QString& caption,
                      const QRect& twips) {
-    QLabel* label = addLabel(window, name, caption, twips, Qt::AlignHCenter | Qt::AlignTop);
-    label->setFont(windowFont("Verdana", 9.75, true));
-    // The published version comes from the web server: shown as text, never as markup.
-    label->setTextFormat(Qt::PlainText);
-    return label;
+    return addOutsideTextLabel(window, name, caption, twips, windowFont("Verdana", 9.75, true));
 }
 
 QPushButton* addBoldButton(QWidget* window, const char* name, const QString& caption,

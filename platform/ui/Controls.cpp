@@ -86,6 +86,14 @@ QLabel* addLabel(QWidget* parent, const QString& name, const QString& caption, c
     return label;
 }
 
+QLabel* addOutsideTextLabel(QWidget* parent, const QString& name, const QString& caption,
+                            const QRect& twips, const QFont& font) {
+    QLabel* label = addLabel(parent, name, caption, twips, Qt::AlignHCenter | Qt::AlignTop);
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
 QLineEdit* addTextBox(QWidget* parent, const QString& name, const QRect& twips,
                       Qt::Alignment alignment) {
     auto* box = new QLineEdit(parent);

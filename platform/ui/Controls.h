@@ -41,5 +41,9 @@ QGroupBox* addFrame(QWidget* parent, const QString& name, const QString& caption
 QFrame* addOutline(QWidget* parent, const QString& name, const QRect& twips);
 QLabel* addLabel(QWidget* parent, const QString& name, const QString& caption, const QRect& twips,
                  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+// A centred bold label for text that comes from outside the program, such as a web server's
+// answer: shown as plain text, never as markup.
+QLabel* addOutsideTextLabel(QWidget* parent, const QString& name, const QString& caption,
+                            const QRect& twips, const QFont& font);
 QLineEdit* addTextBox(QWidget* parent, const QString& name, const QRect& twips,
                       Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
