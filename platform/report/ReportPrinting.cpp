@@ -113,7 +113,8 @@ bool writeReportPdf(const Report& report, const QString& path, QString* error) {
         *error = "The pages could not be drawn.";
         return false;
     }
-    if (!file.commit()) {
+    // The last buffered bytes meet a full disk here; commit alone would not report it.
+    if (!file.flush() || !file.commit()) {
         *error = file.errorString();
         return false;
     }

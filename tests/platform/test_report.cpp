@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QPointer>
 #include <QPushButton>
@@ -501,12 +502,17 @@ void TestReport::printThatFailsIsTold() {
 
 void TestReport::pdfThatCannotBeWrittenLeavesNothing_data() {
     QTest::addColumn<bool>("folderMissing");
-    QTest::newRow("folder missing") << true;
-    QTest::newRow("disk full while writing") << false;
+    // How much room the disk has: a few KB, or all but the PDF's last byte, which is only written
+    // out when the file is closed. No limit where the folder is missing.
+    QTest::addColumn<bool>("lastByteShort");
+    QTest::newRow("folder missing") << true << false;
+    QTest::newRow("disk full while writing") << false << false;
+    QTest::newRow("disk full at the last byte") << false << true;
 }
 
 void TestReport::pdfThatCannotBeWrittenLeavesNothing() {
     QFETCH(bool, folderMissing);
+    QFETCH(bool, lastByteShort);
     QTemporaryDir dir;
     ScriptedMessages messages;
     ScriptedDialogs dialogs;
@@ -515,13 +521,21 @@ void TestReport::pdfThatCannotBeWrittenLeavesNothing() {
     if (!folderMissing) writeFile(path, "the invoice saved before");
     dialogs.files << FileChoice{path, "invoice.pdf"};
     auto report = boundReport({"First"});
+    rlim_t room = 4096;
+    if (lastByteShort) {
+        QString error;
+        const QString whole = dir.filePath("whole.pdf");
+        QVERIFY2(writeReportPdf(*report, whole, &error), qPrintable(error));
+        room = rlim_t(QFileInfo(whole).size() - 1);
+        QVERIFY(QFile::remove(whole));
+    }
 
-    // A file may grow no larger than 4 KB while the PDF is written, as on a full disk.
+    // A file may grow no larger than room while the PDF is written, as on a full disk.
     rlimit unlimited{};
     getrlimit(RLIMIT_FSIZE, &unlimited);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     if (!folderMissing) {
-        const rlimit small{4096, unlimited.rlim_max};
+        const rlimit small{room, unlimited.rlim_max};
         setrlimit(RLIMIT_FSIZE, &small);
     }
     const bool saved = saveReportAsPdf(*report, {messages, dialogs, printers});
